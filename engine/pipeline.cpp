@@ -3,7 +3,6 @@
 // composition of accent notation into Latin-1 letters.
 #include "pipeline.h"
 
-#include <array>
 #include <cstring>
 #include <string_view>
 #include <utility>

@@ -1,14 +1,213 @@
-// placeholder until the matching engine lands: only the match aliases.
+// The matching engine: runs a compiled rule set over the text of one
+// translation with lex semantics. It pulls the text line by line into the
+// fixed ScanBuffer, runs the start condition's automaton as far as it goes,
+// recording the state after every character, then walks that history back
+// to offer the candidates (longest whole match first, then rule number),
+// taking trailing context apart and continuing after a REJECT without
+// scanning anything twice. Nothing is allocated while matching.
 #include "scanner.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "compiled_rules.h"
 #include "pipeline.h"
 #include "translation_state.h"
 
 char* const yytext = translation_state.scanner.yytext;
 int& yyleng = translation_state.scanner.yyleng;
 
-void begin_word_start() { translation_state.scanner.start_condition = WORD_START; }
-void scanner_begin(int c) { translation_state.scanner.start_condition = c; }
+namespace {
+
+constexpr char kTokenTooLarge[] = "token too large, exceeds YYLMAX";
+constexpr char kBufferOverflow[] = "input buffer overflow, can't enlarge buffer because scanner uses REJECT";
+
+// What scan_longest reports instead of a length.
+constexpr int kEndOfInput = -1;
+constexpr int kBufferFull = -2;
+
+ScannerState& scanner() { return translation_state.scanner; }
+
+void write_end_markers(ScannerState& s) {
+    s.buffer[s.buffered] = '\0';
+    s.buffer[s.buffered + 1] = '\0';
+}
+
+void empty_buffer(ScannerState& s) {
+    s.buffered = 0;
+    s.match_start = 0;
+    s.match_length = 0;
+    s.input_ended = false;
+    write_end_markers(s);
+}
+
+// Moves the text from the first character of the current match to the
+// front of the buffer; what lay before it has been consumed.
+void keep_pending_text(ScannerState& s) {
+    const int kept = s.buffered - s.match_start;
+    std::memmove(s.buffer, s.buffer + s.match_start, static_cast<size_t>(kept));
+    s.match_start = 0;
+    s.buffered = kept;
+    write_end_markers(s);
+}
+
+enum class Refill { Read, NothingMore, Overflow };
+
+// Brings in the next line (or SCAN_REFILL_MAX characters of a longer one).
+Refill refill(ScannerState& s) {
+    keep_pending_text(s);
+    if (s.input_ended) return Refill::NothingMore;
+    const int room = SCAN_BUFFER_TEXT - s.buffered - 1;
+    if (room <= 0) return Refill::Overflow;
+    const int limit = std::min(room, SCAN_REFILL_MAX);
+    int stored = 0;
+    while (stored < limit) {
+        const int c = input_next_char();
+        if (c == END_OF_INPUT) break;
+        s.buffer[s.buffered++] = static_cast<char>(c);
+        ++stored;
+        if (c == '\n') break;
+    }
+    write_end_markers(s);
+    if (stored > 0) return Refill::Read;
+    // Text is still pending: it is matched as it stands, and the input
+    // counts as ended from now on.
+    if (s.buffered > 0) s.input_ended = true;
+    return Refill::NothingMore;
+}
+
+int stop_scan(const char* message) {
+    std::fputs(message, stderr);
+    std::fputc('\n', stderr);
+    auto& s = scanner();
+    s.unconsumed_after_stop = s.buffered - s.match_start;
+    empty_buffer(s);
+    return SCAN_STOPPED;
+}
+
+// Runs the automaton from the current position until it has no transition
+// for the next character; returns how many characters it took (their
+// states are in state_history[1..n]), kEndOfInput or kBufferFull. The NUL
+// end markers have no transition, so the end of the buffered text costs no
+// test in the inner loop.
+int scan_longest(const CompiledRules& rules, int condition) {
+    auto& s = scanner();
+    const std::uint8_t* const class_of = rules.class_of;
+    const std::int16_t* const transitions = rules.transitions;
+    const int class_count = rules.class_count;
+    std::int16_t* const history = s.state_history;
+    int state = rules.start_state[condition];
+    history[0] = static_cast<std::int16_t>(state);
+    int length = 0;
+    for (;;) {
+        const char* const text = s.buffer + s.match_start;  // a refill moves it
+        for (;;) {
+            const int next = transitions[state * class_count + class_of[static_cast<unsigned char>(text[length])]];
+            if (next == kNoState) break;
+            state = next;
+            history[++length] = static_cast<std::int16_t>(state);
+        }
+        if (s.match_start + length < s.buffered) return length;
+        // At the end markers: read on only if the automaton could go on.
+        if (length > 0 && !rules.has_transitions[state]) return length;
+        switch (refill(s)) {
+            case Refill::Read: continue;
+            case Refill::Overflow: return kBufferFull;
+            case Refill::NothingMore: return length == 0 ? kEndOfInput : length;
+        }
+    }
+}
+
+bool state_carries(const CompiledRules& rules, int state, int entry) {
+    const auto* begin = rules.accept_entries + rules.accept_begin[state];
+    const auto* end = rules.accept_entries + rules.accept_begin[state + 1];
+    return std::find(begin, end, entry) != end;
+}
+
+// The length of the head of trailing-context rule `rule` in a whole match
+// of `whole` characters: the nearest shorter length whose state carries
+// the rule's head end. The compiler makes head and context non-empty, so
+// there always is one.
+int head_length(const CompiledRules& rules, int rule, int whole) {
+    const auto& history = scanner().state_history;
+    int length = whole - 1;
+    while (length > 1 && !state_carries(rules, history[length], -rule)) --length;
+    return length;
+}
+
+void set_up_match(int length) {
+    auto& s = scanner();
+    std::memcpy(s.yytext, s.buffer + s.match_start, static_cast<size_t>(length));
+    s.yytext[length] = '\0';
+    s.yyleng = length;
+    s.match_length = length;
+}
+
+// Offers the candidates of the scanned text in order until an action
+// accepts one; returns SCAN_STOPPED after a fatal condition, else 0.
+int take_match(const CompiledRules& rules, int longest) {
+    auto& s = scanner();
+    const std::int32_t* const accept_begin = rules.accept_begin;
+    const std::int16_t* const entries = rules.accept_entries;
+    const std::int16_t* const history = s.state_history;
+    for (int whole = longest; whole > 0; --whole) {
+        const int state = history[whole];
+        const int end = accept_begin[state + 1];
+        for (int i = accept_begin[state]; i < end; ++i) {
+            const int rule = entries[i];
+            if (rule < 0) continue;  // a head end, only looked for by head_length
+            const int length = rules.trailing_context[rule] ? head_length(rules, rule, whole) : whole;
+            if (length >= YYLMAX) return stop_scan(kTokenTooLarge);
+            set_up_match(length);
+            if (rules.run_action(rule) == kActionAccepted) {
+                s.match_start += length;
+                return 0;
+            }
+        }
+    }
+    // No rule takes this character: it is copied, as lex's default rule does.
+    set_up_match(1);
+    copy_match();
+    s.match_start += 1;
+    return 0;
+}
+
+}  // namespace
+
+int run_scanner(const CompiledRules& rules) {
+    auto& s = scanner();
+    for (;;) {
+        const bool declared = s.start_condition >= 0 && s.start_condition < rules.condition_count;
+        const int longest = scan_longest(rules, declared ? s.start_condition : INITIAL);
+        if (longest == kEndOfInput) {
+            empty_buffer(s);  // the next scan starts clean, whatever this text was
+            return 0;
+        }
+        if (longest == kBufferFull) return stop_scan(kBufferOverflow);
+        if (take_match(rules, longest) == SCAN_STOPPED) return SCAN_STOPPED;
+    }
+}
+
+void begin_word_start() { scanner().start_condition = WORD_START; }
+
+void scanner_begin(int start_condition) { scanner().start_condition = start_condition; }
+
 void copy_match() { emit_prefix(yytext, yyleng); }
-int peek_next_char() { return END_OF_INPUT; }
-long scanner_unconsumed_count() { return 0; }
+
+int peek_next_char() {
+    auto& s = scanner();
+    const int at = s.match_start + s.match_length;
+    if (at < s.buffered) return static_cast<unsigned char>(s.buffer[at]);
+    if (s.input_ended) return END_OF_INPUT;
+    const int c = input_next_char();
+    if (c == END_OF_INPUT) return END_OF_INPUT;
+    // Stored where the next refill would have put it. A full buffer first
+    // drops the consumed text before the match.
+    if (s.buffered == SCAN_BUFFER_TEXT) keep_pending_text(s);
+    s.buffer[s.buffered++] = static_cast<char>(c);
+    write_end_markers(s);
+    return c;
+}
+
+long scanner_unconsumed_count() { return scanner().unconsumed_after_stop; }

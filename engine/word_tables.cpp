@@ -1,1 +1,200 @@
-// placeholder
+// The three word tables: building them from the built-in lists and the user
+// words, emptying them, and the indexed lookups.
+#include "word_tables.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "case_emit.h"
+#include "pipeline.h"
+#include "stress.h"
+#include "trace.h"
+#include "translate.h"
+#include "translation_state.h"
+
+namespace {
+
+constexpr int kLongChain = WordTable::kChains - 1;  // keys of 20 and more
+
+[[noreturn]] void out_of_memory() {
+    std::perror("Word");
+    std::exit(-1);
+}
+
+char lowered(char c) { return static_cast<char>(to_ascii_lower(static_cast<unsigned char>(c))); }
+
+void lower_in_place(char* text) {
+    for (; *text != '\0'; ++text) *text = lowered(*text);
+}
+
+void lower_in_place(std::string& text) {
+    for (char& c : text) c = lowered(c);
+}
+
+int chain_of_length(size_t length) { return length < kLongChain ? static_cast<int>(length) : kLongChain; }
+
+// Hash of the chain number and the first `chain` characters of a text that
+// are not white space, lowered; false when the text has fewer. Over a key it
+// gives the key's own hash, and for any text whose first characters a key of
+// that chain could match, the same hash as that key.
+bool hash_of_text(const char* text, int chain, unsigned& hash) {
+    unsigned h = 2166136261u ^ static_cast<unsigned>(chain);
+    for (int taken = 0; taken < chain; ++text) {
+        const auto c = static_cast<unsigned char>(*text);
+        if (c == '\0') return false;
+        if (is_white_space(c)) continue;
+        h = (h ^ static_cast<unsigned>(to_ascii_lower(c))) * 16777619u;
+        ++taken;
+    }
+    hash = h ^ (h >> 15);
+    return true;
+}
+
+unsigned bucket_of(unsigned hash) { return hash & (WordTable::kBuckets - 1); }
+
+unsigned start_slot(unsigned first, unsigned second) { return ((first & 31) << 5) | (second & 31); }
+static_assert(WordTable::kStartSlots == 1u << 10);
+
+// The start slot of the first characters of a text, white space skipped, as
+// a key of the chain would fill it (0 for characters a short key lacks);
+// false when the text is too short for any key of the chain.
+bool start_slot_of_text(const char* text, int chain, unsigned& slot) {
+    unsigned leading[2] = {0, 0};
+    for (int taken = 0; taken < chain && taken < 2; ++text) {
+        const auto c = static_cast<unsigned char>(*text);
+        if (c == '\0') return false;
+        if (is_white_space(c)) continue;
+        leading[taken++] = c;
+    }
+    slot = start_slot(leading[0], leading[1]);
+    return true;
+}
+
+// False when no key of the chain can match the text. Most lookups end here,
+// so the usual case (no white space among the first two characters) stays
+// small and inline.
+inline bool may_hold(const WordTable& table, int chain, const char* text) {
+    unsigned slot = 0;
+    const unsigned first = static_cast<unsigned char>(text[0]);
+    const unsigned second = first > ' ' && chain >= 2 ? static_cast<unsigned char>(text[1]) : 0u;
+    if (first > ' ' && (chain == 1 || second > ' ')) slot = start_slot(first, second);
+    else if (!start_slot_of_text(text, chain, slot)) return false;
+    return (table.chains_by_start[slot] >> chain) & 1u;
+}
+
+void add_entry(WordTable& table, char* key, char* replacement, bool owned) {
+    auto* entry = static_cast<WordEntry*>(std::malloc(sizeof(WordEntry)));
+    if (entry == nullptr) out_of_memory();
+    const int chain = chain_of_length(std::strlen(key));
+    entry->replacement = replacement;
+    entry->key = key;
+    entry->owned = owned;
+    entry->chain = static_cast<unsigned char>(chain);
+    entry->next = table.chains[chain];
+    table.chains[chain] = entry;
+    // A key with white space can never be found; its hash only has to exist.
+    if (!hash_of_text(key, chain, entry->hash)) entry->hash = 0;
+    entry->next_in_bucket = table.buckets[bucket_of(entry->hash)];
+    table.buckets[bucket_of(entry->hash)] = entry;
+    unsigned slot = 0;
+    start_slot_of_text(key, chain, slot);  // a key too short for it can never be found
+    entry->start_slot = static_cast<unsigned short>(slot);
+    table.chains_by_start[slot] |= 1u << chain;
+}
+
+void clear_table(WordTable& table) {
+    for (auto& head : table.chains) {
+        for (WordEntry* entry = head; entry != nullptr;) {
+            WordEntry* older = entry->next;
+            table.buckets[bucket_of(entry->hash)] = nullptr;
+            table.chains_by_start[entry->start_slot] = 0;
+            if (entry->owned) {
+                std::free(entry->key);
+                std::free(entry->replacement);
+            }
+            std::free(entry);
+            entry = older;
+        }
+        head = nullptr;
+    }
+}
+
+char* copy_of(const std::string& text) {
+    char* copy = strdup(text.c_str());
+    if (copy == nullptr) out_of_memory();
+    return copy;
+}
+
+// The newest entry of the chain whose key keys_equal accepts for the text,
+// among those that share the text's hash.
+[[gnu::noinline]] const WordEntry* find_hashed_entry(const WordTable& table, int chain, const char* text) {
+    unsigned hash = 0;
+    if (!hash_of_text(text, chain, hash)) return nullptr;
+    for (const WordEntry* entry = table.buckets[bucket_of(hash)]; entry != nullptr; entry = entry->next_in_bucket) {
+        if (entry->hash == hash && entry->chain == chain && keys_equal(entry->key, text)) return entry;
+    }
+    return nullptr;
+}
+
+// The entry a walk of the chain would find: the newest whose key
+// keys_equal accepts for the text.
+inline const WordEntry* find_entry(const WordTable& table, int chain, const char* text) {
+    return may_hold(table, chain, text) ? find_hashed_entry(table, chain, text) : nullptr;
+}
+
+bool emit_hit(const WordEntry* entry, int trace_number, const char* trace_name) {
+    if (entry == nullptr) return false;
+    trace_rule(trace_number, trace_name);
+    emit_replacement(entry->replacement);
+    advance_syllables();
+    return true;
+}
+
+}  // namespace
+
+void clear_word_tables() {
+    clear_table(translation_state.full_words);
+    clear_table(translation_state.part_words);
+    clear_table(translation_state.double_words);
+}
+
+void load_builtin_words() {
+    add_builtin_list(builtin_full_words, translation_state.full_words);
+    add_builtin_list(builtin_double_words, translation_state.double_words);
+    add_builtin_list(builtin_part_words, translation_state.part_words);
+}
+
+void add_builtin_list(BuiltinPair* list, WordTable& table) {
+    for (BuiltinPair* pair = list; pair->key[0] != '\0'; ++pair) {
+        lower_in_place(pair->key);
+        lower_in_place(pair->replacement);
+        add_entry(table, pair->key, pair->replacement, false);
+    }
+}
+
+void add_user_word(std::string& key, std::string& replacement, bool to_part_words) {
+    lower_in_place(key);
+    lower_in_place(replacement);
+    auto& table = to_part_words ? translation_state.part_words : translation_state.full_words;
+    add_entry(table, copy_of(key), copy_of(replacement), true);
+}
+
+bool lookup_full_word(const char* text, int length) {
+    if (translation_state.trace_syllables) emit_string("*");
+    if (emit_hit(find_entry(translation_state.full_words, chain_of_length(length), text), 0, "translate")) return true;
+    start_word(text);
+    return false;
+}
+
+bool lookup_part_word(const char* text, int length) {
+    return emit_hit(find_entry(translation_state.part_words, chain_of_length(length), text), 1, "part");
+}
+
+bool lookup_double_word(const char* text) {
+    size_t letters = 0;
+    for (const char* at = text; *at != '\0'; ++at) {
+        if (!is_white_space(static_cast<unsigned char>(*at))) ++letters;
+    }
+    return emit_hit(find_entry(translation_state.double_words, chain_of_length(letters), text), 2, "doubleword");
+}

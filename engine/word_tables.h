@@ -1,10 +1,50 @@
-// Word tables: full_words, part_words, double_words and their lookups.
+// Word tables: full_words (whole words), part_words (pieces of words) and
+// double_words (two words written together), filled from the built-in lists
+// and the user's pairs at every translation, and their three lookups.
 #pragma once
 
-struct WordEntry;
+#include "builtin_words.h"
 
-struct WordTable {
-    WordEntry* chains[21] = {};
+struct WordEntry {
+    char* replacement;  // lower case
+    WordEntry* next;    // the entry added before this one to the same chain
+    char* key;          // lower case
+    bool owned;         // key and replacement are copies (user words)
+    // Index: the entries of one bucket, newest first, and the key's hash.
+    WordEntry* next_in_bucket;
+    unsigned hash;
+    unsigned short start_slot;
+    unsigned char chain;
 };
 
+// Keys of n characters hang in chain n, keys of 20 or more in chain 20,
+// newest first. Beside the chains, an index lets a lookup skip every key
+// that cannot match and still find the entry a walk of the chain would:
+// which chains hold keys that start with a given two characters, which
+// turns most lookups away at once, and a hash of the chain number and the
+// key's first (up to 20) characters.
+struct WordTable {
+    static constexpr int kChains = 21;
+    static constexpr unsigned kBuckets = 512;
+    static constexpr unsigned kStartSlots = 1024;
+    WordEntry* chains[kChains] = {};
+    WordEntry* buckets[kBuckets] = {};
+    // By the five low bits of each of a key's first two characters (so the
+    // two cases of a letter meet): one bit per chain with such a key.
+    unsigned chains_by_start[kStartSlots] = {};
+};
+
+// Adds the three built-in lists to their tables.
 void load_builtin_words();
+// Lowers every key and replacement of the list in place and adds entries
+// that borrow them, in list order, so a later row wins.
+void add_builtin_list(BuiltinPair* list, WordTable& table);
+
+// Each lookup takes the current match (yytext). On a hit it traces the hit,
+// emits the replacement in the match's case and walks the match's syllables.
+// A miss in full_words prepares the stress analysis of the word instead.
+bool lookup_full_word(const char* text, int length);
+bool lookup_part_word(const char* text, int length);
+// The chain is chosen by the number of characters that are not white space;
+// the key "ikga" matches "ik ga" and "Ik\nga".
+bool lookup_double_word(const char* text);

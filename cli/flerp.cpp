@@ -1,0 +1,198 @@
+// flerp: the command-line filter. Translates each file (or standard input)
+// whole, in turn, in one process, and writes the accent to standard output
+// in the encoding the input came in.
+#include <getopt.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "text_file.h"
+#include "translate.h"
+#include "word_file.h"
+
+namespace {
+
+constexpr int kExitFailure = 1;
+constexpr int kExitUsage = 2;
+
+// The white space the engine trims from the end of its output; the filter
+// puts the input's own run back.
+constexpr std::u32string_view kTrailingWhiteSpace = U" \t\n\v\f\r";
+
+void print_help() {
+    std::fputs(
+        "Usage: flerp [--words FILE | --no-words] [FILE]...\n"
+        "Rewrite standard Dutch in each FILE into Flerp's accent, to standard output.\n"
+        "\n"
+        "With no FILE, or when FILE is -, read standard input.\n"
+        "\n"
+        "      --words=FILE  take the user's word pairs from FILE instead of the\n"
+        "                    editor's word file\n"
+        "      --no-words    use the built-in word lists only\n"
+        "      --help        display this help and exit\n"
+        "      --version     output version information and exit\n"
+        "\n"
+        "The editor's word file is $XDG_CONFIG_HOME/rarideve/Rarideve.ini\n"
+        "(~/.config/rarideve/Rarideve.ini when XDG_CONFIG_HOME is not set).\n"
+        "Input is read as UTF-8 when it is valid UTF-8, else as Windows-1252,\n"
+        "and written back in the same encoding.\n"
+        "\n"
+        "Exit status is 0 if all went well, 1 if a file could not be read or\n"
+        "translated whole, 2 on bad usage.\n",
+        stdout);
+}
+
+void print_version() {
+    std::fputs("flerp (Flerpomaat) " FLERP_VERSION "\n", stdout);
+}
+
+void print_usage_error(const std::string& message) {
+    std::fprintf(stderr, "flerp: %s\nTry 'flerp --help' for more information.\n", message.c_str());
+}
+
+void print_file_error(const std::string& name, const std::string& cause) {
+    std::fprintf(stderr, "flerp: %s: %s\n", name.c_str(), cause.c_str());
+}
+
+enum class WordSource { EditorFile, GivenFile, None };
+
+struct Options {
+    WordSource words = WordSource::EditorFile;
+    std::string words_file;
+    std::vector<std::string> inputs;
+};
+
+// Parses the command line; an exit status when the program is done.
+std::optional<int> parse_options(int argc, char** argv, Options& options) {
+    enum { kWords = 256, kNoWords, kHelp, kVersion };
+    static const option long_options[] = {
+        {"words", required_argument, nullptr, kWords},
+        {"no-words", no_argument, nullptr, kNoWords},
+        {"help", no_argument, nullptr, kHelp},
+        {"version", no_argument, nullptr, kVersion},
+        {nullptr, 0, nullptr, 0},
+    };
+    opterr = 0;
+    bool words_chosen = false;
+    for (;;) {
+        const int previous_index = optind;
+        const int c = getopt_long(argc, argv, ":", long_options, nullptr);
+        if (c == -1) break;
+        switch (c) {
+            case kWords:
+            case kNoWords:
+                if (words_chosen) {
+                    print_usage_error("choose one of --words and --no-words, once");
+                    return kExitUsage;
+                }
+                words_chosen = true;
+                options.words = c == kWords ? WordSource::GivenFile : WordSource::None;
+                if (c == kWords) options.words_file = optarg;
+                break;
+            case kHelp:
+                print_help();
+                return 0;
+            case kVersion:
+                print_version();
+                return 0;
+            case ':':
+                print_usage_error(std::string("option '") + argv[previous_index] + "' requires an argument");
+                return kExitUsage;
+            default:  // 0 < optopt < 256: an unknown short option; we have none
+                print_usage_error(optopt > 0 && optopt < 256
+                                      ? std::string("invalid option -- '") + static_cast<char>(optopt) + "'"
+                                      : std::string("unrecognized option '") + argv[optind - 1] + "'");
+                return kExitUsage;
+        }
+    }
+    options.inputs.assign(argv + optind, argv + argc);
+    if (options.inputs.empty()) options.inputs.push_back("-");
+    return std::nullopt;
+}
+
+FileBytes read_input(const std::string& name) {
+    return name == "-" ? read_all_bytes(STDIN_FILENO) : read_whole_file(name);
+}
+
+// The translation of one whole input, in its own encoding, with its own
+// trailing white space; false when the scanner hit a limit.
+bool translate_input(std::string& bytes) {
+    auto file = decode_text_file(bytes);
+    const auto kept_end = file.text.find_last_not_of(kTrailingWhiteSpace) + 1;  // 0 when none
+    const auto trailing = file.text.substr(kept_end);
+    const auto outcome = translate_unicode(file.text);
+    file.text += trailing;
+    // Everything the bridge returns came from the input or from the
+    // engine's Windows-1252 output, so its own encoding can hold it.
+    bytes = *encode_text_file(file);
+    return outcome == TranslationOutcome::Complete;
+}
+
+// Translates one input to standard output; false after any failure.
+bool filter_one(const std::string& name) try {
+    auto input = read_input(name);
+    if (!input.ok) {
+        print_file_error(name, std::strerror(input.error));
+        return false;
+    }
+    const bool complete = translate_input(input.bytes);
+    std::fwrite(input.bytes.data(), 1, input.bytes.size(), stdout);
+    if (!complete) {
+        print_file_error(name, "too long a match for the scanner; the rest is copied untranslated");
+    }
+    return complete;
+} catch (const std::bad_alloc&) {
+    print_file_error(name, std::strerror(ENOMEM));
+    return false;
+}
+
+// Sets up the user's word pairs; false when a named word file is unusable.
+bool set_up_words(const Options& options) {
+    switch (options.words) {
+        case WordSource::None:
+            set_user_word_loader(nullptr);
+            return true;
+        case WordSource::EditorFile:
+            install_user_word_loader(user_word_file_path());
+            return true;
+        case WordSource::GivenFile:
+            if (const auto words = read_whole_file(options.words_file); !words.ok) {
+                print_file_error(options.words_file, std::strerror(words.error));
+                return false;
+            }
+            install_user_word_loader(options.words_file);
+            return true;
+    }
+    return false;
+}
+
+bool close_stdout() {
+    const bool ok = std::fflush(stdout) == 0 && !std::ferror(stdout);
+    const int error = errno;
+    if (std::fclose(stdout) != 0 || !ok) {
+        std::fprintf(stderr, "flerp: write error: %s\n", std::strerror(ok ? errno : error));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (const auto done = parse_options(argc, argv, options)) {
+        return *done == 0 && !close_stdout() ? kExitFailure : *done;
+    }
+    if (!set_up_words(options)) return kExitFailure;
+
+    bool all_well = true;
+    for (const auto& name : options.inputs) all_well = filter_one(name) && all_well;
+    all_well = close_stdout() && all_well;
+    return all_well ? 0 : kExitFailure;
+}

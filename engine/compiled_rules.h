@@ -1,0 +1,45 @@
+// The tables a compiled rule set hands to the matching engine, and the
+// engine entry that runs them. Only the code that rarideve_rulec generates
+// and scanner.cpp include this header.
+//
+// The automaton works on character classes: bytes that no pattern tells
+// apart share a class. Class 0 holds only NUL, the end marker of the scan
+// buffer, and has no transition anywhere. All start conditions share one
+// state table; each condition has its own start state.
+#pragma once
+
+#include <cstdint>
+
+// A rule action's outcome.
+constexpr int kActionAccepted = 0;
+constexpr int kActionRejected = 1;
+
+// No transition for this class.
+constexpr std::int16_t kNoState = -1;
+
+struct CompiledRules {
+    int rule_count;
+    int condition_count;
+    int class_count;
+    int state_count;
+
+    const std::uint8_t* class_of;       // [256] byte -> class
+    const std::int16_t* transitions;    // [state_count * class_count]
+    const std::uint8_t* has_transitions;  // [state_count] 0 for a dead end
+    const std::int16_t* start_state;    // [condition_count]
+
+    // Accepting list of state s: accept_entries[accept_begin[s] ..
+    // accept_begin[s + 1]), in increasing rule number. Entry r > 0: rule r
+    // matches whole (head and trailing context) here. Entry -r: the head of
+    // trailing-context rule r can end here.
+    const std::int32_t* accept_begin;   // [state_count + 1]
+    const std::int16_t* accept_entries;
+
+    const std::uint8_t* trailing_context;  // [rule_count + 1] by rule number
+
+    // Runs rule r's action; kActionRejected when it ends in REJECT.
+    int (*run_action)(int rule);
+};
+
+// Scans the whole input with these rules (the body of every yylex).
+int run_scanner(const CompiledRules& rules);

@@ -1,0 +1,19 @@
+// Writes the C++ source of a compiled rule set: the prologue, the tables,
+// one action function with a switch over rule numbers, and yylex.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "automaton.h"
+#include "rules_file.h"
+
+struct ScannerSource {
+    const RulesFile& file;
+    const Automaton& automaton;
+    const std::vector<bool>& trailing_context;  // by rule number, [0] unused
+    std::string rules_path;   // for #line, so faults in actions point into the rules file
+    std::string output_path;
+};
+
+std::string generate_scanner_source(const ScannerSource& source);

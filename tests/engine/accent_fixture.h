@@ -1,0 +1,49 @@
+// Shared set-up for the unit tests of the accent's pieces: they run outside a
+// translation, so each test puts a match into yytext itself and reads what
+// was emitted from the output buffer. The engine's state is program-wide;
+// the fixture puts back what it touches.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "scanner.h"
+#include "translate.h"
+#include "translation_state.h"
+#include "word_tables.h"
+
+class AccentUnitTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved_ = translation_state.last_match_char;
+        translation_state.output.chars.clear();
+        translation_state.last_stored_char = 0;
+        translation_state.last_match_char = 0;
+        clear_word_tables();
+        load_builtin_words();
+    }
+    void TearDown() override {
+        translation_state.trace_rules = translation_state.trace_lines = translation_state.trace_syllables = 0;
+        translation_state.output.chars.clear();
+        translation_state.last_match_char = saved_;
+        clear_word_tables();
+    }
+
+    // Makes text the current match.
+    static void set_match(const std::string& text) {
+        std::strcpy(yytext, text.c_str());
+        yyleng = static_cast<int>(text.size());
+    }
+    // Everything emitted since the last call.
+    static std::string take_output() {
+        std::string out = std::move(translation_state.output.chars);
+        translation_state.output.chars.clear();
+        translation_state.last_stored_char = 0;
+        return out;
+    }
+
+private:
+    int saved_ = 0;
+};

@@ -1,0 +1,207 @@
+// Whole translations through translate_text with the built-in lists: the
+// accent's examples, trace mode, and the state that carries from one
+// translation to the next or is rebuilt by each.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "translate.h"
+#include "translation_state.h"
+
+namespace {
+
+std::string translated(std::string text) {
+    EXPECT_EQ(translate_text(text), TranslationOutcome::Complete);
+    return text;
+}
+
+// Trace flags are program-wide: each test leaves them off and no user
+// word loader installed.
+class AccentTest : public ::testing::Test {
+protected:
+    void SetUp() override { set_user_word_loader(nullptr); }
+    void TearDown() override {
+        translation_state.trace_rules = translation_state.trace_lines = translation_state.trace_syllables = 0;
+        set_user_word_loader(nullptr);
+    }
+};
+
+struct Example {
+    const char* text;
+    const char* accent;
+};
+
+TEST_F(AccentTest, Examples) {
+    const Example examples[] = {
+        // sound rules
+        {"water", "wat\xE2h"},
+        {"hier", "hie\xE2h"},
+        {"maar", "maah"},
+        {"vrouw", "vr\xE2h"},
+        {"oude", "\xE2hwe"},
+        {"ouder", "\xE2hw\xE2h"},
+        {"park", "pagk"},
+        {"parken", "parke"},
+        {"dorp", "dorrep"},
+        {"golf", "gollef"},
+        {"heb", "hep"},
+        {"anders", "andars"},
+        {"lucht", "luch"},
+        {"kunst", "kuns"},
+        {"radio", "radiau"},
+        {"water3", "water3"},  // a digit after the letters: no whole word, no final er
+        {"Open", "Aupe"},      // a lone capital O: the P after it decides
+        {"OPEN", "AUPEN"},       // the rule for a final "en" names lower-case letters
+        // diminutives
+        {"kopje", "koppie"},
+        {"apje", "appie"},
+        {"kopjes", "koppies"},
+        {"boekje", "boekie"},  // a vowel after a vowel: no doubled consonant
+        {"Kopje", "Koppie"},
+        {"KOPJE", "KOPJE"},
+        // place names
+        {"'s-Gravenhage", "De Haag"},
+        {"'s-gravenhage", "de haag"},
+        {"den Haag", "de Haag"},
+        {"Den Haag", "De Haag"},
+        // word tables
+        {"zo", "zau"},
+        {"zo'n", "zaun"},          // a word with an inner apostrophe
+        {"T-shirt", "Tiesjugt"},
+        {"'s-ochtends", "soches"},  // apostrophe, letter, hyphen, word
+        {"volgens", "volges"},
+        {"Volgens", "Volges"},
+        {"b", "b"},
+        {"naar", "naah"},
+        {"Naar", "Naah"},
+        {"uien", "\xF9i\xFBh"},
+        {"mijnheer", "mene\xE2h"},
+        {"ik ga", "ik gaat"},
+        {"Ik ga", "Ik gaat"},
+        {"op\nhet", "opput"},  // one two-word phrase across a line end
+        // markup passes through
+        {"<b>water</b>", "<b>wat\xE2h</b>"},
+        {"&amp;water", "&amp;wat\xE2h"},
+        {"x < 3\nwater > y water", "x < 3\nwater > y wat\xE2h"},
+        // an apostrophe comes out twice; the pair composes with the e after it
+        {"'e", "\xE9"},
+        {"", ""},
+        {" \t\r\n", ""},
+    };
+    for (const auto& e : examples) EXPECT_EQ(translated(e.text), e.accent) << e.text;
+}
+
+TEST_F(AccentTest, ExactlyTheDelimitersEndAWholeWord) {
+    // "zo" is found whole only when one of the 23 delimiters follows it.
+    const std::string delimiters = " \t\n\r!\"&'()+,-./:;<=>?^_";
+    ASSERT_EQ(delimiters.size(), 23u);
+    for (const char d : delimiters) {
+        EXPECT_EQ(translated(std::string("zo") + d + "x").substr(0, 3), "zau") << int(d);
+    }
+    for (const char d : std::string("3#$%*[\\]{|}~@`\x7f\x80\xE8\xFF")) {
+        const std::string result = translated(std::string("zo") + d + "x");
+        EXPECT_EQ(result.substr(0, 2), "zo") << int(d);
+        EXPECT_NE(result.substr(0, 3), "zau") << int(d);
+    }
+}
+
+TEST_F(AccentTest, DirectivesSwitchTraceFlagsAndLeaveNothing) {
+    // The directive leaves nothing; the space appended to every text is
+    // traced already.
+    EXPECT_EQ(translated("#%+l\n"), " 2167");
+    EXPECT_EQ(translation_state.trace_lines, 1);
+    // Still on in the next translation: every rule that fires emits its number.
+    EXPECT_EQ(translated("kopje"), " 2172k 2172op 2152pie 2167");
+    EXPECT_EQ(translated("#%-l\nkopje"), "koppie");
+    EXPECT_EQ(translation_state.trace_lines, 0);
+
+    // Recognised anywhere, also inside a word; the line feed after the
+    // carriage return is a delimiter of its own.
+    EXPECT_EQ(translated("wa#%+d\r\nter"), "wa[.(\n)]\n[.(t)]t[er(er)]\xE2h[.( )]");
+    EXPECT_EQ(translated("naar\n#%-d\n"), "[translate(naar)]naah[.(\n)]");
+    EXPECT_EQ(translation_state.trace_rules, 0);
+
+    EXPECT_EQ(translated("#%+x\nwater"), "#%+x\nwat\xE2h");  // no such flag: copied
+    EXPECT_EQ(translated("#%+d"), "#%+d");                  // no line end: no directive
+    EXPECT_EQ(translation_state.trace_rules, 0);
+}
+
+TEST_F(AccentTest, TracedRulesShowNumberNameAndMatch) {
+    translation_state.trace_lines = translation_state.trace_rules = 1;
+    EXPECT_EQ(translated("naar"), " 0[translate(naar)]naah 2167[.( )]");
+    EXPECT_EQ(translated("#%+x\n"), " 1913[option(#%+x\n)]#%+x\n 2167[.( )]");
+    // The match is shown before it is shortened.
+    EXPECT_EQ(translated("den Haag"),
+              " 1973[den(den)]de 2167[.( )]  2172[.(H)]H 2172[.(a)]a 2172[.(a)]a 2172[.(g)]g 2167[.( )]");
+}
+
+TEST_F(AccentTest, SyllableStateCarriesIntoTheNextTranslation) {
+    // A word found whole gets no fresh analysis, so its stress marks follow
+    // from the word before it, also when that word was in the last text.
+    translated("boven");
+    EXPECT_EQ(translated("#%+s\nnaar"), "*naah+-");
+    translated("#%-s\nlap");
+    EXPECT_EQ(translated("#%+s\nnaar"), "*naah+");
+}
+
+TEST_F(AccentTest, LastMatchCharacterCarriesIntoTheNextTranslation) {
+    // The text ends inside a tag, so its last recorded character is the B.
+    EXPECT_EQ(translated("AB<x"), "AB<x");
+    EXPECT_EQ(translated("O"), "AU");
+    EXPECT_EQ(translated("ab<x"), "ap<x");
+    EXPECT_EQ(translated("O"), "Au");
+}
+
+TEST_F(AccentTest, WordTablesAreRebuiltByEveryTranslation) {
+    bool with_user_word = true;
+    set_user_word_loader([&] {
+        if (!with_user_word) return;
+        std::string key = "Water";
+        std::string replacement = "Wodder";
+        add_user_word(key, replacement, false);
+    });
+    EXPECT_EQ(translated("Water"), "Wodder");
+    with_user_word = false;
+    EXPECT_EQ(translated("Water"), "Wat\xE2h");
+
+    // A pair added between translations lasts only until the next one.
+    std::string key = "water";
+    std::string replacement = "wodder";
+    add_user_word(key, replacement, false);
+    EXPECT_EQ(translated("water"), "wat\xE2h");
+}
+
+TEST_F(AccentTest, UserWordsComeBeforeTheBuiltInLists) {
+    set_user_word_loader([] {
+        const char* pairs[][3] = {{"naar", "nah", "F"}, {"achten", "agte", "P"}, {"ABC", "eerste", "F"}, {"abc", "tweede", "F"}};
+        for (const auto& pair : pairs) {
+            std::string key = pair[0];
+            std::string replacement = pair[1];
+            add_user_word(key, replacement, pair[2][0] != 'F');
+        }
+    });
+    EXPECT_EQ(translated("Naar"), "Nah");
+    EXPECT_EQ(translated("achten"), "achte");  // the full-word row still comes first
+    EXPECT_EQ(translated("abc"), "tweede");
+}
+
+#ifdef RARIDEVE_FAQ_TEXT
+TEST_F(AccentTest, WholeDutchFaqTranslates) {
+    std::ifstream file(RARIDEVE_FAQ_TEXT, std::ios::binary);
+    ASSERT_TRUE(file) << RARIDEVE_FAQ_TEXT;
+    std::stringstream content;
+    content << file.rdbuf();
+    std::string text = content.str();
+    ASSERT_GT(text.size(), 100000u);
+    const size_t original_size = text.size();
+    EXPECT_EQ(translate_text(text), TranslationOutcome::Complete);
+    // The accent shortens and lengthens words here and there, never wholesale.
+    EXPECT_GT(text.size(), original_size * 9 / 10);
+    EXPECT_LT(text.size(), original_size * 11 / 10);
+    EXPECT_NE(text.find("Debian"), std::string::npos);
+}
+#endif
+
+}  // namespace

@@ -1,0 +1,107 @@
+// The compiler's automaton checked against std::regex on random texts: at
+// every prefix, the state's whole-match entries must name exactly the
+// active rules whose head and context match the prefix, its head-end
+// entries exactly the trailing-context rules whose head matches it; and
+// the automaton may stop only where no rule can match any longer prefix.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "automaton.h"
+#include "pattern.h"
+
+namespace {
+
+struct RuleCase {
+    std::string lex;          // the rule's pattern in lex notation
+    std::string whole_regex;  // ECMAScript equivalent of head and context
+    std::string head_regex;   // of the head alone; empty without context
+    std::vector<int> conditions;
+};
+
+const Definitions kDefinitions = {{"L", "[ab]"}, {"WS", "[ \\n]"}};
+
+const std::vector<RuleCase> kRules = {
+    {"{L}+{WS}+{L}+/\";\"", "[ab]+[ \\n]+[ab]+;", "[ab]+[ \\n]+[ab]+", {1}},
+    {"{L}+", "[ab]+", "", {0, 1, 2}},
+    {"a+/b+c", "a+b+c", "a+", {0, 1, 2}},
+    {"(ab|c)+a?", "(ab|c)+a?", "", {0, 2}},
+    {"\"ab\"*c", "(ab)*c", "", {0, 1, 2}},
+    {"b/[ab]*;", "b[ab]*;", "b", {1, 2}},
+    {"[^a\\n]\\377+", "[^a\\n]\xff+", "", {0, 1, 2}},
+    {"c.c", "c[^\\n]c", "", {2}},
+    // States that differ only several characters ahead.
+    {"abab;|bbab;|c(ab)+\"\\n\"", "abab;|bbab;|c(ab)+\\n", "", {0, 1, 2}},
+    {"[\\001-\\377]", "[\\s\\S]", "", {0, 1, 2}},
+};
+constexpr int kConditions = 3;
+
+bool active(const RuleCase& rule, int condition) {
+    return std::find(rule.conditions.begin(), rule.conditions.end(), condition) != rule.conditions.end();
+}
+
+std::vector<std::int16_t> expected_entries(const std::string& prefix, int condition,
+                                           const std::vector<std::regex>& whole,
+                                           const std::vector<std::regex>& head) {
+    std::vector<std::int16_t> entries;
+    for (size_t r = 0; r < kRules.size(); ++r) {
+        if (!active(kRules[r], condition)) continue;
+        const auto number = static_cast<std::int16_t>(r + 1);
+        if (std::regex_match(prefix, whole[r])) entries.push_back(number);
+        if (!kRules[r].head_regex.empty() && std::regex_match(prefix, head[r])) entries.push_back(static_cast<std::int16_t>(-number));
+    }
+    return entries;
+}
+
+std::vector<std::int16_t> entries_of(const Automaton& a, int state) {
+    return {a.accept_entries.begin() + a.accept_begin[state], a.accept_entries.begin() + a.accept_begin[state + 1]};
+}
+
+TEST(Automaton, AgreesWithRegularExpressionsOnRandomTexts) {
+    std::vector<CompiledPattern> patterns;
+    std::vector<std::regex> whole, head;
+    for (size_t r = 0; r < kRules.size(); ++r) {
+        patterns.push_back({static_cast<int>(r + 1), kRules[r].conditions, parse_rule_pattern(kRules[r].lex, kDefinitions)});
+        whole.emplace_back(kRules[r].whole_regex);
+        head.emplace_back(kRules[r].head_regex.empty() ? "x^" : kRules[r].head_regex);
+    }
+    const Automaton a = build_automaton(patterns, kConditions);
+
+    const std::string alphabet = "aabbc \n;\xff";
+    std::mt19937 random(20240);
+    for (int trial = 0; trial < 20000; ++trial) {
+        std::string text;
+        const int length = static_cast<int>(random() % 16);
+        for (int i = 0; i < length; ++i) text.push_back(alphabet[random() % alphabet.size()]);
+        const int condition = trial % kConditions;
+
+        int state = a.start_state[condition];
+        for (size_t i = 0; i <= text.size(); ++i) {
+            const std::string prefix = text.substr(0, i);
+            if (state < 0) {
+                // Stopped: no longer prefix may match anything.
+                ASSERT_TRUE(expected_entries(prefix, condition, whole, head).empty())
+                    << "stopped early on '" << prefix << "' in condition " << condition;
+                continue;
+            }
+            ASSERT_EQ(entries_of(a, state), expected_entries(prefix, condition, whole, head))
+                << "prefix '" << prefix << "' in condition " << condition;
+            if (i < text.size())
+                state = a.transitions[static_cast<size_t>(state * a.class_count + a.class_of[static_cast<unsigned char>(text[i])])];
+        }
+    }
+}
+
+TEST(Automaton, NulIsAClassOfItsOwnWithoutTransitions) {
+    std::vector<CompiledPattern> patterns{{1, {0}, parse_rule_pattern("[\\001-\\377]+", kDefinitions)}};
+    const Automaton a = build_automaton(patterns, 1);
+    EXPECT_EQ(a.class_of[0], 0);
+    for (int b = 1; b < 256; ++b) EXPECT_NE(a.class_of[b], 0);
+    for (int s = 0; s < a.state_count; ++s) EXPECT_EQ(a.transitions[static_cast<size_t>(s * a.class_count)], -1);
+}
+
+}  // namespace

@@ -1,0 +1,102 @@
+// translate_text end to end with the rule set of copy_rules.l, which copies
+// the text (a '*' becomes ten digits; the appended space is dropped): white
+// space at both ends, the text's first NUL, every byte delivered, the accent
+// notation and its dropped markers, the caret rule of emit_char, and an
+// output that outgrows twice the text.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "pipeline.h"
+#include "translate.h"
+#include "translation_state.h"
+
+namespace {
+
+std::string translated(std::string text) {
+    EXPECT_EQ(translate_text(text), TranslationOutcome::Complete);
+    return text;
+}
+
+struct Case {
+    std::string text;
+    std::string result;
+};
+
+TEST(TranslateText, WhiteSpaceIsTrimmedAtTheEndOnly) {
+    const Case cases[] = {
+        {"", ""},
+        {" ", ""},
+        {" \t\n\v\f\r ", ""},
+        {"tekst\r\n", "tekst"},
+        {"tekst\n\n\r\n \t", "tekst"},
+        {"  \t\ntekst", "  \t\ntekst"},
+        {"\r\n tekst \r\n", "\r\n tekst"},
+        {std::string("voor\0achter", 11), "voor"},  // the text ends at its first NUL
+    };
+    for (const auto& c : cases) EXPECT_EQ(translated(c.text), c.result) << '"' << c.text << '"';
+}
+
+TEST(TranslateText, EveryByteReachesTheScanner) {
+    // All but the accent markers (composed afterwards) and '*' (expanded by
+    // the rule set); the scanner tests cover those bytes unchanged.
+    std::string bytes;
+    for (int b = 1; b < 256; ++b)
+        if (std::string_view("':^`~*").find(static_cast<char>(b)) == std::string_view::npos) bytes.push_back(static_cast<char>(b));
+    EXPECT_EQ(translated(bytes + bytes), bytes + bytes);
+}
+
+TEST(TranslateText, AccentNotationComposesFortySixLetters) {
+    // Each marker before A E I O U N a e i o u n; a pair that is no code
+    // loses its marker.
+    const Case cases[] = {
+        {"'A'E'I'O'U'N'a'e'i'o'u'n", "\xC1\xC9\xCD\xD3\xDA" "N" "\xE1\xE9\xED\xF3\xFA" "n"},
+        {":A:E:I:O:U:N:a:e:i:o:u:n", "\xC4\xCB\xCF\xD6\xDC" "N" "\xE4\xEB\xEF\xF6\xFC" "n"},
+        {"^A^E^I^O^U^N^a^e^i^o^u^n", "\xC2\xCA\xCE\xD4\xDB" "N" "\xE2\xEA\xEE\xF4\xFB" "n"},
+        {"`A`E`I`O`U`N`a`e`i`o`u`n", "\xC0\xC8\xCC\xD2\xD9" "N" "\xE0\xE8\xEC\xF2\xF9" "n"},
+        {"~A~E~I~O~U~N~a~e~i~o~u~n", "\xC3" "EI" "\xD5" "U" "\xD1\xE3" "ei" "\xF5" "u" "\xF1"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(translated(c.text), c.result) << c.text;
+}
+
+TEST(TranslateText, MarkersThatFormNoCodeAreDropped) {
+    const Case cases[] = {
+        {"Let op: nu", "Let op nu"},
+        {"'s middags", "s middags"},
+        {"~e", "e"},
+        {"eind'", "eind"},
+        {"''e", "\xE9"},      // a marker before a code: the code alone
+        {":^a", "\xE2"},
+        {"'\xE9", "\xE9"},    // before a Latin-1 letter
+        {"^1 ^^ `~x~", "1  x"},  // before a digit, a space, a marker, the end
+        {"'e", "\xE9"},       // notation typed in the text composes too
+    };
+    for (const auto& c : cases) EXPECT_EQ(translated(c.text), c.result) << c.text;
+}
+
+TEST(EmitChar, CaretRightAfterAStoredCaretIsNotStored) {
+    auto& s = translation_state;
+    s.output.chars.clear();
+    s.last_stored_char = 0;
+    for (const char c : std::string("^^a^x^^^")) emit_char(c);
+    EXPECT_EQ(s.output.chars, "^a^x^");
+    s.output.chars.clear();
+}
+
+TEST(TranslateText, LastStoredCharacterCarriesOverToTheNextTranslation) {
+    // "eind^" stores its caret last (the rule set drops the appended space),
+    // so the next text's leading caret is not stored and "^a" stays "a".
+    EXPECT_EQ(translated("eind^"), "eind");
+    EXPECT_EQ(translated("^a"), "a");
+    EXPECT_EQ(translated("x"), "x");
+    EXPECT_EQ(translated("^a"), "\xE2");
+    EXPECT_EQ(translated("^^a"), "\xE2");
+}
+
+TEST(TranslateText, OutputLongerThanTwiceTheTextIsKeptWhole) {
+    std::string expected;
+    for (int i = 0; i < 1000; ++i) expected += "0123456789";
+    EXPECT_EQ(translated(std::string(1000, '*')), expected);
+}
+
+}  // namespace

@@ -1,0 +1,392 @@
+// The matching engine run on the rule set of scanner_test_rules.l: the
+// order in which candidates reach the actions, trailing context, refills
+// across line ends and long lines, peek_next_char, the 8191/8192 match
+// limit, the 16383-character buffer limit with its recovery, and the clean
+// start of every scan.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "pipeline.h"
+#include "scanner.h"
+#include "scanner_test_hooks.h"
+#include "translate.h"
+#include "translation_state.h"
+
+ScannerProbe probe;
+
+bool offer(int rule) {
+    const int peeked = probe.peek_in_every_action ? peek_next_char() : 0;
+    const bool accepted = probe.accepts(rule);
+    const auto& s = translation_state;
+    probe.offers.push_back({rule, std::string(yytext, static_cast<size_t>(yyleng)), s.scanner.start_condition,
+                            peeked, s.input_cursor - s.input_begin, accepted});
+    return accepted;
+}
+
+namespace {
+
+// Rule numbers in scanner_test_rules.l (the tables below use the numbers).
+constexpr int kTwoWords = 1, kTrailingAB = 4, kWholeWord = 5, kDigits = 15, kAnyChar = 16;
+
+constexpr char kTokenTooLarge[] = "token too large, exceeds YYLMAX\n";
+constexpr char kBufferOverflow[] = "input buffer overflow, can't enlarge buffer because scanner uses REJECT\n";
+
+struct Scan {
+    int status;
+    std::string output;
+};
+
+// One scan of `text` as translate_text runs it, without the pipeline's
+// appended space, accent pass and trimming.
+Scan scan_text(const std::string& text) {
+    auto& s = translation_state;
+    probe.offers.clear();
+    s.output.chars.clear();
+    s.input_begin = s.input_cursor = text.data();
+    s.input_end = text.data() + text.size();
+    begin_word_start();
+    const int status = yylex();
+    s.input_begin = s.input_cursor = s.input_end = nullptr;
+    return {status, std::exchange(s.output.chars, std::string())};
+}
+
+std::string describe(const Offer& o) { return std::to_string(o.rule) + ":" + o.text; }
+
+std::vector<std::string> offered() {
+    std::vector<std::string> all;
+    for (const auto& o : probe.offers) all.push_back(describe(o));
+    return all;
+}
+
+std::vector<std::string> taken() {
+    std::vector<std::string> accepted;
+    for (const auto& o : probe.offers)
+        if (o.accepted) accepted.push_back(describe(o));
+    return accepted;
+}
+
+void accept_only(std::set<int> rules) {
+    probe.accepts = [rules = std::move(rules)](int rule) { return rules.count(rule) > 0; };
+}
+
+class ScannerTest : public testing::Test {
+protected:
+    void SetUp() override { probe = ScannerProbe(); }
+    void TearDown() override { probe = ScannerProbe(); }
+};
+
+// ---- Candidate order -------------------------------------------------------
+
+struct OrderCase {
+    const char* what;
+    std::string text;
+    std::set<int> accepted_rules;
+    std::vector<std::string> offers;
+};
+
+TEST_F(ScannerTest, CandidatesComeLongestWholeMatchFirstThenByRuleNumber) {
+    const OrderCase cases[] = {
+        {"whole length 3 of er+delimiter (consuming 2) before the letters rule's length 2, "
+         "then the letters rule again at length 1",
+         "er ", {kAnyChar},
+         {"3:er", "2:er", "2:e", "16:e", "2:r", "16:r", "16: "}},
+        {"equal whole length: lower rule number first", "mnpq3", {10, kAnyChar},
+         {"2:mnpq", "10:mnpq", "16:3"}},
+        {"a rejected rule is offered again at every shorter length, interleaved by number",
+         "mnp3", {kAnyChar},
+         {"2:mnp", "2:mn", "10:mn", "2:m", "16:m", "2:np", "2:n", "16:n", "2:p", "16:p", "16:3"}},
+        {"a trailing-context rule competes by its whole length", "aabc", {kTrailingAB, kAnyChar},
+         {"2:aabc", "4:aa", "2:bc", "2:b", "16:b", "2:c", "16:c"}},
+    };
+    for (const auto& c : cases) {
+        accept_only(c.accepted_rules);
+        const Scan scan = scan_text(c.text);
+        EXPECT_EQ(scan.status, 0) << c.what;
+        EXPECT_EQ(offered(), c.offers) << c.what;
+        EXPECT_EQ(scan.output, c.text) << c.what;
+    }
+}
+
+TEST_F(ScannerTest, CharacterThatEveryRuleRejectsIsCopiedUnchanged) {
+    accept_only({});
+    const Scan scan = scan_text("ab\xff.\n");
+    EXPECT_EQ(scan.output, "ab\xff.\n");
+    EXPECT_EQ(taken(), std::vector<std::string>{});
+}
+
+// ---- Trailing context --------------------------------------------------------
+
+TEST_F(ScannerTest, TrailingContextWithVariableHeadAndTailIsScannedAgainInTheNewCondition) {
+    const struct {
+        std::string text;
+        std::vector<std::string> taken;
+    } cases[] = {
+        {"aaabbc", {"4:aaa", "16:b", "16:b", "16:c"}},
+        {"abbbbc", {"4:a", "16:b", "16:b", "16:b", "16:b", "16:c"}},
+        {"aaab", {"16:a", "16:a", "16:a", "16:b"}},  // no c: the context does not follow
+    };
+    accept_only({kTrailingAB, kAnyChar});
+    for (const auto& c : cases) {
+        const Scan scan = scan_text(c.text);
+        EXPECT_EQ(taken(), c.taken) << c.text;
+        EXPECT_EQ(scan.output, c.text);
+    }
+
+    // The head ends before the whole match ends, also where the head
+    // pattern alone could take the whole: the context is never consumed.
+    accept_only({kDigits, kAnyChar});
+    scan_text("123x");
+    EXPECT_EQ(taken(), (std::vector<std::string>{"15:12", "16:3", "16:x"}));
+
+    // Rule 4 switches to IN_WORD: its context starts the next match there,
+    // where the WORD_START-only rule 5 is not offered.
+    accept_only({kTrailingAB, kAnyChar});
+    scan_text("abc;");
+    ASSERT_GE(probe.offers.size(), 3u);
+    const auto after_head = std::find_if(probe.offers.begin(), probe.offers.end(), [](const Offer& o) { return o.accepted; });
+    ASSERT_EQ(describe(*after_head), "4:a");
+    EXPECT_EQ((after_head + 1)->condition, IN_WORD);
+    EXPECT_EQ((after_head + 1)->text, "bc");
+    for (auto o = after_head + 1; o != probe.offers.end(); ++o) EXPECT_NE(o->rule, kWholeWord) << describe(*o);
+}
+
+// ---- Refill, line ends, long lines, end of input -----------------------------
+
+TEST_F(ScannerTest, MatchesSpanLineEndsAndRefills) {
+    accept_only({kTwoWords, kAnyChar});
+    Scan scan = scan_text("op\nhet;");
+    EXPECT_EQ(taken(), (std::vector<std::string>{"1:op\nhet", "16:;"}));
+    EXPECT_EQ(scan.output, "op\nhet;");
+
+    // A line longer than 8192 characters arrives in pieces; a match may
+    // straddle the seam between two pieces.
+    const std::string long_line = std::string(8189, ' ') + "ab cd;";
+    scan = scan_text(long_line);
+    const auto all = taken();
+    ASSERT_EQ(all.size(), 8189u + 2);
+    EXPECT_EQ(all[8189], "1:ab cd");
+    EXPECT_EQ(scan.output, long_line);
+
+    // Many refills of long lines, with short matches only, never overflow.
+    std::string prose;
+    while (prose.size() < 100000) prose += "ab cd ef. ";
+    probe = ScannerProbe();
+    scan = scan_text(prose + "\n" + prose);
+    EXPECT_EQ(scan.status, 0);
+    EXPECT_EQ(scan.output, prose + "\n" + prose);
+}
+
+TEST_F(ScannerTest, RefillsBringInOneLineOr8192Characters) {
+    const std::string long_line(10000, '.');
+    const struct {
+        std::string text;
+        std::vector<long> read_ahead;  // at each taken match
+    } cases[] = {
+        // One-character matches only, so that no rule reads ahead.
+        {"..\n.,\r\n\n..", {3, 3, 3, 7, 7, 7, 7, 8, 10, 10}},
+        {long_line + "\nx", {}},
+    };
+    for (const auto& c : cases) {
+        scan_text(c.text);
+        std::vector<long> read_ahead;
+        for (const auto& o : probe.offers)
+            if (o.accepted) read_ahead.push_back(o.read_ahead);
+        if (c.read_ahead.empty()) {
+            // 8192 of the long line, then the rest of it with its newline.
+            EXPECT_EQ(read_ahead.front(), 8192);
+            EXPECT_EQ(read_ahead[8192], 10001);
+            EXPECT_EQ(read_ahead.back(), 10002);
+        } else {
+            EXPECT_EQ(read_ahead, c.read_ahead);
+        }
+    }
+}
+
+TEST_F(ScannerTest, PendingTextAtTheEndOfInputIsMatchedFirst) {
+    const struct {
+        std::string text;
+        std::vector<std::string> taken;
+    } cases[] = {
+        {"abc", {"2:abc"}},
+        // rule 8 scans across the spaces to the end and finds no second @
+        {"@  ", {"16:@", "16: ", "16: "}},
+        {"<abc", {"6:<abc"}},
+    };
+    for (const auto& c : cases) {
+        const Scan scan = scan_text(c.text);
+        EXPECT_EQ(scan.status, 0);
+        EXPECT_EQ(taken(), c.taken) << c.text;
+        EXPECT_EQ(scan.output, c.text);
+    }
+}
+
+// ---- peek_next_char ----------------------------------------------------------
+
+TEST_F(ScannerTest, PeekSeesTheNextCharacterAndChangesNothing) {
+    const std::string texts[] = {
+        "OPEN Open O",
+        "ab\ncd\n\nef",
+        "line one\r\nline two\r\n",
+        "@ \n @;x \n y;er.<tag\nmore> end",
+        std::string(9000, ' ') + "\n" + std::string(9000, '.') + "tail",
+        // The scan fills the buffer to 16383 characters and the last
+        // matches end at the end markers: each peek then reads ahead,
+        // the second one into a full buffer.
+        "@" + std::string(16380, ' ') + "@...rest of the line\nnext",
+    };
+    for (const auto& text : texts) {
+        SCOPED_TRACE(text.substr(0, 40));
+        probe = ScannerProbe();
+        probe.peek_in_every_action = true;
+        const Scan scan = scan_text(text);
+        ASSERT_EQ(scan.status, 0);
+        EXPECT_EQ(scan.output, text);
+
+        // Candidates between two taken matches start where the first ended.
+        size_t start = 0;
+        for (const auto& o : probe.offers) {
+            const size_t after = start + o.text.size();
+            const int expected = after < text.size() ? static_cast<unsigned char>(text[after]) : END_OF_INPUT;
+            ASSERT_EQ(o.peeked, expected) << describe(o) << " at " << start;
+            if (o.accepted) start = after;
+        }
+    }
+}
+
+TEST_F(ScannerTest, PeekAfterOneLetterMatch) {
+    probe.peek_in_every_action = true;
+    accept_only({kAnyChar});
+    const struct {
+        std::string text;
+        int after_first_letter;
+    } cases[] = {{"OPEN", 'P'}, {"Open", 'p'}, {"O", END_OF_INPUT}, {"O\nX", '\n'}};
+    for (const auto& c : cases) {
+        scan_text(c.text);
+        const auto first_taken = std::find_if(probe.offers.begin(), probe.offers.end(), [](const Offer& o) { return o.accepted; });
+        ASSERT_NE(first_taken, probe.offers.end());
+        EXPECT_EQ(first_taken->text, "O");
+        EXPECT_EQ(first_taken->peeked, c.after_first_letter) << c.text;
+    }
+}
+
+// ---- Bytes and pattern notation ----------------------------------------------
+
+TEST_F(ScannerTest, EveryByteFromOneTo255IsAnOrdinaryCharacter) {
+    std::string all_bytes;
+    for (int b = 1; b < 256; ++b) all_bytes.push_back(static_cast<char>(b));
+    Scan scan = scan_text(all_bytes + all_bytes);
+    EXPECT_EQ(scan.status, 0);
+    EXPECT_EQ(scan.output, all_bytes + all_bytes);
+
+    // 255 is matched by a pattern, and the text after it is scanned as usual.
+    probe = ScannerProbe();
+    scan = scan_text("a\xff\xff" "er.");
+    EXPECT_EQ(taken(), (std::vector<std::string>{"2:a", "12:\xff\xff", "3:er", "16:."}));
+}
+
+TEST_F(ScannerTest, PatternNotation) {
+    const struct {
+        int rule;
+        std::string text;
+        std::string first_taken;
+    } cases[] = {
+        {10, "mnpqmnr!", "10:mnpqmnr"},     // (mn|pq)+r?
+        {10, "pqpqs", "10:pqpq"},
+        {11, "klmo", "11:klmo"},            // k(lm)?o
+        {11, "ko", "11:ko"},
+        {13, "\t\\A-", "13:\t\\A-"},        // "\t\\"[^\001-\040a-z]\-
+        {13, "\t\\\x80-", "13:\t\\\x80-"},
+        {14, "#%`", "14:#%`"},              // "#".\140
+        {14, "#\xff`", "14:#\xff`"},
+    };
+    for (const auto& c : cases) {
+        accept_only({c.rule, kAnyChar});
+        scan_text(c.text);
+        ASSERT_FALSE(taken().empty());
+        EXPECT_EQ(taken().front(), c.first_taken);
+    }
+    const struct {
+        int rule;
+        std::string text;
+    } misses[] = {
+        {11, "klo"}, {13, "\t\\a-"}, {13, "\t\\ -"}, {14, "#\n`"},
+    };
+    for (const auto& m : misses) {
+        accept_only({m.rule, kAnyChar});
+        scan_text(m.text);
+        for (const auto& o : probe.offers) EXPECT_NE(o.rule, m.rule) << m.text;
+    }
+}
+
+// ---- Limits and recovery -------------------------------------------------------
+
+TEST_F(ScannerTest, MatchOf8191IsTakenAndOf8192StopsTheScan) {
+    accept_only({kWholeWord, kAnyChar});
+    const std::string word(8191, 'w');
+    testing::internal::CaptureStderr();
+    Scan scan = scan_text(word + ";");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(scan.status, 0);
+    EXPECT_EQ(taken().front(), "5:" + word);
+
+    testing::internal::CaptureStderr();
+    scan = scan_text(word + "w;");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), kTokenTooLarge);
+    EXPECT_EQ(scan.status, SCAN_STOPPED);
+    EXPECT_EQ(scanner_unconsumed_count(), 8193);
+    EXPECT_TRUE(probe.offers.empty());  // the action never ran
+}
+
+TEST_F(ScannerTest, ScannerLimitGivesOutputSoFarAndTheUntouchedRest) {
+    const std::string word(8192, 'w');
+    const std::string before_limit = "42 " + std::string(10000, ' ') + "42\n";
+    const std::string spaces_fit(16381, ' ');     // "@" + 16381 + "@": 16383 characters
+    const std::string spaces_overflow(16382, ' ');  // one more: the buffer is full
+
+    const struct {
+        std::string text;
+        TranslationOutcome outcome;
+        std::string message;
+        std::string result;
+    } cases[] = {
+        {before_limit + word + "; 42", TranslationOutcome::ScannerLimit, kTokenTooLarge,
+         "forty-two " + std::string(10000, ' ') + "forty-two\n" + word + "; 42"},
+        // The two-word rule reads the whole line ahead, so the failing
+        // match starts inside the buffered text.
+        {"42 ab " + word + "w.\nrest", TranslationOutcome::ScannerLimit, kTokenTooLarge,
+         "forty-two ab " + word + "w.\nrest"},
+        {"42 @" + spaces_fit + "@ 42", TranslationOutcome::Complete, "", "forty-two @" + spaces_fit + "@ forty-two"},
+        {"42 @" + spaces_overflow + "@ 42", TranslationOutcome::ScannerLimit, kBufferOverflow,
+         "forty-two @" + spaces_overflow + "@ 42"},
+        // The next translation starts clean.
+        {"42 42", TranslationOutcome::Complete, "", "forty-two forty-two"},
+    };
+    for (const auto& c : cases) {
+        std::string text = c.text;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(translate_text(text), c.outcome);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.message);
+        EXPECT_EQ(text.size(), c.result.size());
+        EXPECT_TRUE(text == c.result) << "result differs";
+    }
+}
+
+// ---- Every scan starts clean ---------------------------------------------------
+
+TEST_F(ScannerTest, EveryScanStartsInWordStartWithAnEmptyBuffer) {
+    Scan scan = scan_text("<ab\ncd> er.<open tag");
+    EXPECT_EQ(taken(), (std::vector<std::string>{"6:<ab", "16:\n", "7:cd>", "16: ", "3:er", "16:.", "6:<open tag"}));
+    EXPECT_EQ(translation_state.scanner.start_condition, IN_TAG);
+
+    scan = scan_text("ab;");
+    ASSERT_FALSE(probe.offers.empty());
+    EXPECT_EQ(probe.offers.front().condition, WORD_START);
+    EXPECT_EQ(describe(probe.offers.front()), "5:ab");
+    EXPECT_EQ(scan.output, "ab;");
+}
+
+}  // namespace

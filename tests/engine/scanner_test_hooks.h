@@ -1,0 +1,28 @@
+// What the scanner test's rule set reports to the test: every candidate the
+// engine offers to an action, and whether the test lets the action take it.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+struct Offer {
+    int rule;
+    std::string text;  // yytext as the action saw it
+    int condition;     // the start condition when the action ran
+    int peeked;        // peek_next_char() in the action, when peeking is on
+    long read_ahead;   // characters taken from input_next_char so far
+    bool accepted;
+};
+
+struct ScannerProbe {
+    std::vector<Offer> offers;
+    std::function<bool(int rule)> accepts = [](int) { return true; };
+    bool peek_in_every_action = false;
+};
+
+extern ScannerProbe probe;
+
+// Called first by every action: records the candidate and answers whether
+// the action may take it (otherwise it rejects).
+bool offer(int rule);

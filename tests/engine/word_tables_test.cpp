@@ -1,0 +1,226 @@
+// The word tables: the built-in lists as transcribed, which entry wins, the
+// user words, chain 20's prefix match, and the index against a plain walk
+// of the chains.
+#include <random>
+#include <string_view>
+#include <vector>
+
+#include "accent_fixture.h"
+#include "builtin_words.h"
+#include "case_emit.h"
+
+namespace {
+
+class WordTablesTest : public AccentUnitTest {
+protected:
+    static std::string lookup_full(const std::string& word) {
+        set_match(word);
+        return lookup_full_word(yytext, yyleng) ? take_output() : "<miss>";
+    }
+    static std::string lookup_part(const std::string& word) {
+        set_match(word);
+        return lookup_part_word(yytext, yyleng) ? take_output() : "<miss>";
+    }
+    static std::string lookup_double(const std::string& words) {
+        set_match(words);
+        return lookup_double_word(yytext) ? take_output() : "<miss>";
+    }
+    static void add_user(std::string key, std::string replacement, bool to_part_words) {
+        add_user_word(key, replacement, to_part_words);
+    }
+};
+
+int rows_of(const BuiltinPair* list) {
+    int rows = 0;
+    while (list[rows].key[0] != '\0') ++rows;
+    return rows;
+}
+
+std::vector<std::string_view> replacements_of(const BuiltinPair* list, std::string_view key) {
+    std::vector<std::string_view> found;
+    for (; list->key[0] != '\0'; ++list) {
+        if (key == list->key) found.emplace_back(list->replacement);
+    }
+    return found;
+}
+
+TEST_F(WordTablesTest, BuiltinListsAsTranscribed) {
+    EXPECT_EQ(rows_of(builtin_full_words), 154);  // 158 rows less the four persons' names
+    EXPECT_EQ(rows_of(builtin_part_words), 149);
+    EXPECT_EQ(rows_of(builtin_double_words), 41);
+
+    using V = std::vector<std::string_view>;
+    EXPECT_EQ(replacements_of(builtin_full_words, "naar"), (V{"naah", "naah"}));
+    EXPECT_EQ(replacements_of(builtin_full_words, "volgens"), (V{"volleges", "volges"}));
+    EXPECT_EQ(replacements_of(builtin_full_words, "moeilijk"), (V{"moejel\xE8k"}));
+    EXPECT_EQ(replacements_of(builtin_part_words, "moeilijk"), (V{"moejel\xE8k"}));
+    EXPECT_EQ(replacements_of(builtin_full_words, "achten"), (V{"achte"}));
+    EXPECT_EQ(replacements_of(builtin_part_words, "achten"), (V{"ache"}));
+
+    // First and last rows, and the Latin-1 letters as single bytes.
+    EXPECT_STREQ(builtin_full_words[0].key, "b");
+    EXPECT_STREQ(builtin_full_words[153].key, "staats");
+    EXPECT_STREQ(builtin_part_words[148].replacement, "rippet");
+    EXPECT_STREQ(builtin_double_words[40].replacement, "auta");
+    EXPECT_EQ(replacements_of(builtin_full_words, "achterhuis"), (V{"agt\xE2h\xF9iss"}));
+    EXPECT_EQ(replacements_of(builtin_part_words, "ije"), (V{"\xE8" "e"}));
+    EXPECT_EQ(replacements_of(builtin_part_words, "tanden"), (V{"b`etsp`ek^ahs"}));
+    EXPECT_EQ(replacements_of(builtin_double_words, "kankerop"), (V{"kankart op"}));
+}
+
+TEST_F(WordTablesTest, LaterAdditionWins) {
+    const struct {
+        const char* word;
+        const char* expected;
+    } cases[] = {
+        {"volgens", "volges"},  // the later of two rows
+        {"Volgens", "Volges"},
+        {"NAAR", "NAAH"},
+        {"b", "b"},  // shields the lone b from the sound rules
+        {"zo'n", "zaun"},
+        {"T-Shirt", "Tiesjugt"},
+        {"achten", "achte"},
+        {"kopje", "<miss>"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(lookup_full(c.word), c.expected) << c.word;
+    EXPECT_EQ(lookup_part("achten"), "ache");  // each table keeps its own
+}
+
+TEST_F(WordTablesTest, UserWordsGoToTheirTableAndComeFirst) {
+    add_user("naar", "nah", false);
+    add_user("achten", "agte", true);
+    EXPECT_EQ(lookup_full("naar"), "nah");
+    EXPECT_EQ(lookup_part("naar"), "<miss>");
+    EXPECT_EQ(lookup_part("achten"), "agte");
+    EXPECT_EQ(lookup_full("achten"), "achte");
+
+    add_user("naar", "eerste", false);
+    add_user("naar", "tweede", false);
+    EXPECT_EQ(lookup_full("Naar"), "Tweede");
+}
+
+TEST_F(WordTablesTest, AddUserWordLowersTheCallersStrings) {
+    std::string key = "KOETS";
+    std::string replacement = "KOES";
+    add_user_word(key, replacement, false);
+    EXPECT_EQ(key, "koets");
+    EXPECT_EQ(replacement, "koes");
+    key = "changed afterwards";  // the table holds its own copies
+    EXPECT_EQ(lookup_full("Koets"), "Koes");
+}
+
+TEST_F(WordTablesTest, LongKeysMatchByPrefix) {
+    const std::string key22 = "abcdefghijklmnopqrstuv";
+    add_user(key22, "lang", true);
+    EXPECT_EQ(lookup_part(key22 + "wxy"), "lang");        // 25 letters, found through 22
+    EXPECT_EQ(lookup_part(key22), "lang");
+    EXPECT_EQ(lookup_part(key22.substr(0, 21)), "<miss>");  // 21 letters: the key is longer
+    EXPECT_EQ(lookup_part(key22.substr(0, 20) + "xx"), "<miss>");
+
+    // In chain 20 the newest key that begins the text wins, whatever its length.
+    add_user(key22.substr(0, 20), "twintig", true);
+    EXPECT_EQ(lookup_part(key22 + "wxy"), "twintig");
+    add_user(key22 + "w", "nieuwer", true);
+    EXPECT_EQ(lookup_part(key22 + "wxy"), "nieuwer");
+    EXPECT_EQ(lookup_part(key22 + "x"), "twintig");
+}
+
+TEST_F(WordTablesTest, DoubleWordsSkipWhiteSpace) {
+    EXPECT_EQ(lookup_double("Ik ga"), "Ik gaat");
+    EXPECT_EQ(lookup_double("ik\r\nga"), "ik gaat");
+    EXPECT_EQ(lookup_double("ik  \t ga"), "ik gaat");
+    EXPECT_EQ(lookup_double("op\nhet"), "opput");
+    EXPECT_EQ(lookup_double("ik gaan"), "<miss>");
+}
+
+TEST_F(WordTablesTest, ClearedTablesMissEverything) {
+    add_user(std::string(24, 'a'), "x", false);
+    add_user(std::string(24, 'a'), "x", true);
+    clear_word_tables();
+    EXPECT_EQ(lookup_full("naar"), "<miss>");
+    EXPECT_EQ(lookup_full(std::string(30, 'a')), "<miss>");
+    EXPECT_EQ(lookup_part(std::string(30, 'a')), "<miss>");
+    EXPECT_EQ(lookup_part("ij"), "<miss>");
+    EXPECT_EQ(lookup_double("ik ga"), "<miss>");
+    for (const auto* table : {&translation_state.full_words, &translation_state.part_words, &translation_state.double_words}) {
+        for (const auto* bucket : table->buckets) EXPECT_EQ(bucket, nullptr);
+    }
+}
+
+TEST_F(WordTablesTest, KeysThatCanNeverBeFoundAreAccepted) {
+    add_user("", "leeg", true);
+    add_user("ik ga", "spatie", false);
+    EXPECT_EQ(lookup_full("ikga"), "<miss>");
+    EXPECT_EQ(lookup_full("ik ga"), "<miss>");
+}
+
+TEST_F(WordTablesTest, TracedLookups) {
+    translation_state.trace_lines = 1;
+    translation_state.trace_rules = 1;
+    EXPECT_EQ(lookup_full("naar"), " 0[translate(naar)]naah");
+    EXPECT_EQ(lookup_part("Ij"), " 1[part(Ij)]\xE8");  // case raising leaves Latin-1 alone
+    EXPECT_EQ(lookup_double("ik\nga"), " 2[doubleword(ik\nga)]ik gaat");
+    translation_state.trace_lines = 0;
+    EXPECT_EQ(lookup_full("naar"), "[translate(naar)]naah");
+    translation_state.trace_lines = 1;
+    translation_state.trace_rules = 0;
+    EXPECT_EQ(lookup_full("naar"), " 0naah");
+}
+
+TEST_F(WordTablesTest, SyllableTraceOfWholeWordLookups) {
+    translation_state.trace_syllables = 1;
+    set_match("boven");
+    EXPECT_FALSE(lookup_full_word(yytext, yyleng));
+    EXPECT_EQ(take_output(), "*+");  // a miss: the mark of the first syllable
+    // A hit gets no fresh analysis: its walk goes on from the state before.
+    EXPECT_EQ(lookup_full("zo"), "*zau");
+    EXPECT_EQ(translation_state.syllable_count, 1);
+    // The n ends the o of "zo" (the ring's second flag, 0); "aa" takes 1
+    // from the empty ring, and the r ends it.
+    EXPECT_EQ(lookup_full("naar"), "*naah-+");
+    EXPECT_EQ(translation_state.syllable_count, 2);
+}
+
+// The index must find exactly the entry a walk of the chain finds: the
+// newest entry whose key keys_equal accepts.
+const WordEntry* walk_chain(const WordTable& table, int chain, const char* text) {
+    for (const WordEntry* entry = table.chains[chain]; entry != nullptr; entry = entry->next) {
+        if (keys_equal(entry->key, text)) return entry;
+    }
+    return nullptr;
+}
+
+TEST_F(WordTablesTest, IndexFindsWhatTheChainWalkFinds) {
+    std::mt19937 random(20240601);
+    const auto random_word = [&](int min_length, int max_length) {
+        std::string word(std::uniform_int_distribution<int>(min_length, max_length)(random), 'a');
+        for (char& c : word) c = "abAB"[random() % 4];
+        return word;
+    };
+    std::vector<std::string> keys;
+    for (int i = 0; i < 600; ++i) {
+        keys.push_back(random_word(1, 24));
+        std::string replacement = "r" + std::to_string(i);
+        std::string key = keys.back();
+        add_user_word(key, replacement, true);
+        keys.back() = key;
+    }
+    for (int i = 0; i < 4000; ++i) {
+        std::string text = i % 2 ? random_word(1, 26) : keys[random() % keys.size()] + random_word(0, 3);
+        // White space in the text is skipped by the comparison, not by the
+        // choice of chain.
+        if (i % 3 == 0) text.insert(random() % (text.size() + 1), i % 2 ? " " : "\n\t");
+        const int chain = std::min<int>(static_cast<int>(text.size()), 20);
+        const WordEntry* expected = walk_chain(translation_state.part_words, chain, text.c_str());
+        const std::string found = lookup_part(text);
+        if (expected == nullptr) {
+            EXPECT_EQ(found, "<miss>") << text;
+        } else {
+            set_match(text);
+            emit_replacement(expected->replacement);
+            EXPECT_EQ(found, take_output()) << text;
+        }
+    }
+}
+
+}  // namespace
