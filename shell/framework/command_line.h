@@ -1,0 +1,24 @@
+// The editor's command line: `[FILE]`, `--print FILE`,
+// `--print-to PRINTER FILE`, `--help`, `--version`.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <variant>
+
+struct CommandLineInfo {
+    enum class Action { FileNew, FileOpen, FilePrint, FilePrintTo, Help, Version };
+
+    Action action = Action::FileNew;
+    QString file;
+    QString printer;  // FilePrintTo only: a printer's name or a ".pdf" file
+
+    bool prints() const { return action == Action::FilePrint || action == Action::FilePrintTo; }
+};
+
+struct CommandLineError {
+    QString message;
+};
+
+// Parses the arguments after the program's name.
+std::variant<CommandLineInfo, CommandLineError> parse_command_line(const QStringList& arguments);

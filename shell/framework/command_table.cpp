@@ -1,0 +1,57 @@
+// Actions made from the string table and bound to handlers.
+#include "command_table.h"
+
+#include <QAction>
+
+#include "resource_loader.h"
+
+CommandTable::CommandTable(QObject* parent) : QObject(parent) {}
+
+QAction* CommandTable::action(int command) {
+    if (auto found = actions_.find(command); found != actions_.end())
+        return *found;
+    auto* created = new QAction(this);
+    const QString command_string = resource_string(command);
+    created->setStatusTip(promptOf(command_string));
+    created->setToolTip(toolTipOf(command_string));
+    created->setIconVisibleInMenu(false);
+    created->setEnabled(false);
+    connect(created, &QAction::triggered, this, [this, command] {
+        if (auto handler = handlers_.value(command))
+            handler();
+    });
+    actions_.insert(command, created);
+    return created;
+}
+
+void CommandTable::bind(int command, std::function<void()> handler) {
+    handlers_.insert(command, std::move(handler));
+    action(command)->setEnabled(true);
+}
+
+void CommandTable::setEnabled(int command, bool enabled) {
+    action(command)->setEnabled(enabled && handlers_.contains(command));
+}
+
+void CommandTable::addKeys(int command, const QKeySequence& key) {
+    QAction* target = action(command);
+    auto keys = target->shortcuts();
+    keys.append(key);
+    target->setShortcuts(keys);
+}
+
+QList<QKeySequence> CommandTable::allKeys() const {
+    QList<QKeySequence> keys;
+    for (const QAction* each : actions_)
+        keys += each->shortcuts();
+    return keys;
+}
+
+QString CommandTable::promptOf(const QString& command_string) {
+    return command_string.section(u'\n', 0, 0);
+}
+
+QString CommandTable::toolTipOf(const QString& command_string) {
+    const qsizetype line_break = command_string.indexOf(u'\n');
+    return line_break < 0 ? QString() : command_string.mid(line_break + 1);
+}

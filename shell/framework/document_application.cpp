@@ -1,0 +1,167 @@
+// Making the frame, document and view, and the application's commands.
+#include "document_application.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "document_window.h"
+#include "file_document.h"
+#include "profile_file.h"
+#include "recent_files.h"
+#include "resource_ids.h"
+#include "text_view.h"
+#include "user_prompts.h"
+
+DocumentApplication::DocumentApplication() = default;
+
+DocumentApplication::~DocumentApplication() {
+    // The frame takes the view with it; the document goes after both.
+    frame_.reset();
+    document_.reset();
+}
+
+void DocumentApplication::loadStdProfileSettings(std::filesystem::path profile, int recent_files) {
+    profile_ = std::make_unique<ProfileFile>(std::move(profile));
+    recent_files_ = std::make_unique<RecentFileList>(*profile_, recent_files);
+    recent_files_->load();
+    print_service_.setProfile(profile_.get());
+}
+
+void DocumentApplication::addDocTemplate(DocumentTemplate document_template) {
+    template_ = std::move(document_template);
+}
+
+bool DocumentApplication::createMainFrame() {
+    if (!template_.make_frame)
+        return false;
+    frame_ = template_.make_frame();
+    document_ = template_.make_document();
+    if (!frame_ || !document_ || !frame_->onCreate())
+        return false;
+    view_ = template_.make_view();
+    frame_->setView(view_);
+    document_->attachView(view_);
+    view_->setPrintService(&print_service_);
+    print_service_.setParentWindow(frame_.get());
+    frame_->setProgramTitle(template_.document_string.section(u'\n', 0, 0));
+
+    CommandTable& commands = frame_->commands();
+    bindCommands(commands);
+    frame_->bindCommands(commands);
+    view_->bindCommands(commands);
+
+    connect(document_.get(), &FileDocument::titleChanged, this, &DocumentApplication::showTitle);
+    showTitle(document_->title());
+    if (recent_files_) {
+        connect(document_.get(), &FileDocument::pathNameSet, recent_files_.get(), &RecentFileList::add);
+        connect(recent_files_.get(), &RecentFileList::changed, frame_.get(),
+                [this] { frame_->showRecentFiles(recent_files_->entries()); });
+        frame_->showRecentFiles(recent_files_->entries());
+    }
+    connect(frame_.get(), &DocumentWindow::filesDropped, this, [this](const QStringList& files) {
+        frame_->activateWindow();
+        openDocumentFile(files.front());
+    });
+    frame_->setCloseGuard([this] { return document_->saveModified(); });
+    return true;
+}
+
+void DocumentApplication::bindCommands(CommandTable& commands) {
+    commands.bind(res::ID_FILE_NEW, [this] { onFileNew(); });
+    commands.bind(res::ID_FILE_OPEN, [this] { onFileOpen(); });
+    commands.bind(res::ID_FILE_PRINT_SETUP, [this] { onFilePrintSetup(); });
+    commands.bind(res::ID_FILE_SAVE, [this] { document_->doFileSave(); });
+    commands.bind(res::ID_FILE_SAVE_AS, [this] {
+        document_->doSave(document_->pathName().isEmpty() ? document_->title() : document_->pathName());
+    });
+    commands.bind(res::ID_APP_EXIT, [this] { frame_->close(); });
+    const int recent_count = recent_files_ ? recent_files_->size() : 0;
+    for (int i = 0; i < recent_count; ++i)
+        commands.bind(res::ID_FILE_MRU_FIRST + i, [this, i] { onOpenRecentFile(i); });
+}
+
+DocumentApplication::ShellResult DocumentApplication::processShellCommand(const CommandLineInfo& info) {
+    if (!createMainFrame())
+        return ShellResult::Failed;
+    switch (info.action) {
+    case CommandLineInfo::Action::FileOpen:
+        if (!openDocumentFile(info.file))
+            return ShellResult::Failed;
+        break;
+    case CommandLineInfo::Action::FilePrint:
+    case CommandLineInfo::Action::FilePrintTo:
+        return printFile(info);
+    default:
+        document_->onNewDocument();
+        break;
+    }
+    showMainFrame();
+    return ShellResult::Run;
+}
+
+DocumentApplication::ShellResult DocumentApplication::printFile(const CommandLineInfo& info) {
+    if (!openDocumentFile(info.file))
+        return ShellResult::Failed;
+    if (const auto failure = print_service_.printTo(*view_, info.printer)) {
+        UserPrompts::message(frame_.get(), PromptKind::Error, *failure);
+        return ShellResult::Failed;
+    }
+    return ShellResult::Done;
+}
+
+void DocumentApplication::showTitle(const QString& document_title) {
+    frame_->showDocumentTitle(document_title);
+    print_service_.setDocumentName(document_title);
+}
+
+void DocumentApplication::showMainFrame() {
+    // Like a new window of the desktop's choosing: three quarters of the screen.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        frame_->resize(screen->availableSize() * 3 / 4);
+    frame_->show();
+}
+
+void DocumentApplication::onFileNew() {
+    if (document_->saveModified())
+        document_->onNewDocument();
+}
+
+void DocumentApplication::onFileOpen() {
+    const QString path = UserPrompts::fileName(frame_.get(), FileNamePrompt::Open, QString());
+    if (!path.isEmpty())
+        openDocumentFile(path);
+}
+
+void DocumentApplication::onFilePrintSetup() {
+    print_service_.setup();
+}
+
+void DocumentApplication::onOpenRecentFile(int index) {
+    if (!recent_files_ || index >= recent_files_->entries().size())
+        return;
+    // An entry goes when its file fails to open, not when the user cancels.
+    if (openDocument(recent_files_->entries()[index]) == OpenOutcome::Failed)
+        recent_files_->remove(index);
+}
+
+bool DocumentApplication::openDocumentFile(const QString& path) {
+    return openDocument(path) == OpenOutcome::Opened;
+}
+
+DocumentApplication::OpenOutcome DocumentApplication::openDocument(const QString& path) {
+    if (!document_->saveModified())
+        return OpenOutcome::Cancelled;
+    switch (document_->onOpenDocument(path)) {
+    case FileDocument::OpenResult::Opened:
+        document_->setPathName(path);
+        return OpenOutcome::Opened;
+    case FileDocument::OpenResult::Refused:
+        // A refused file leaves a new, empty, untitled document.
+        document_->onNewDocument();
+        return OpenOutcome::Failed;
+    case FileDocument::OpenResult::Unreadable:
+        break;
+    }
+    return OpenOutcome::Failed;
+}

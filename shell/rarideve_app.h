@@ -1,0 +1,36 @@
+// The application: start-up with a random splash screen, the profile (which
+// is the user word file), the document template and the command line, and
+// the About command.
+#pragma once
+
+#include <chrono>
+#include <functional>
+
+#include "document_application.h"
+
+class CRarideveApp : public DocumentApplication {
+    Q_OBJECT
+public:
+    enum class StartOutcome { RunLoop, ExitSuccess, ExitFailure };
+
+    explicit CRarideveApp(CommandLineInfo command_line);
+
+    StartOutcome initInstance();
+    void onAppAbout();
+
+    // The random draw and the pause of start-up, replaceable by a test.
+    struct StartupHooks {
+        std::function<int()> draw;
+        std::function<void(std::chrono::milliseconds)> pause;
+    };
+    void setStartupHooks(StartupHooks hooks) { hooks_ = std::move(hooks); }
+
+    static constexpr std::chrono::milliseconds kSplashPause{1500};
+
+protected:
+    void bindCommands(CommandTable& commands) override;
+
+private:
+    CommandLineInfo command_line_;
+    StartupHooks hooks_;
+};

@@ -1,0 +1,572 @@
+// The editor as a user meets it: start-up, opening, saving, New, Peest,
+// Spelling, refused and failed files, the recent-file list across restarts
+// beside the user's words, drops, the bars and their toggles, and the menu,
+// toolbar, keys, prompts and indicators against the resource tables.
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QStatusBar>
+#include <QTextBlock>
+#include <QToolBar>
+#include <QtTest>
+
+#include "about_box.h"
+#include "file_document.h"
+#include "main_frame.h"
+#include "rarideve_app.h"
+#include "rarideve_view.h"
+#include "recent_files.h"
+#include "resource_ids.h"
+#include "shell_test_support.h"
+#include "splash_dialogs.h"
+#include "string_table.h"
+#include "word_file.h"
+
+namespace {
+
+const QString kWater = QStringLiteral("watâh");
+
+CommandLineInfo open_file(const QString& path) {
+    return {CommandLineInfo::Action::FileOpen, path, {}};
+}
+
+}  // namespace
+
+class EditorTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void startUpShowsTheSplashThenTheFrame();
+    void openShowsTheTranslatedFileUnmodified();
+    void ctrlAOpensAFileAndSelectsNothing();
+    void saveWritesTheScreenTextThenTranslatesAgain();
+    void newEmptiesTheView();
+    void pasteReplacesTheWholeTextInOneUndoStep();
+    void pasteWithAnEmptyClipboardChangesNothing();
+    void spellingTranslatesInOneUndoStep();
+    void tooLargeFileIsRefused();
+    void fileAtTheLimitOpens();
+    void zeroByteFileEmptiesTheView();
+    void failedSaveKeepsTheDocumentModified();
+    void fileIsSavedInTheFormItWasReadIn();
+    void textWindows1252CannotHoldIsSavedOnlyWhenAllowed();
+    void recentFilesSurviveARestartBesideTheWords();
+    void recentFileThatFailsIsDropped();
+    void closingAModifiedDocumentAsks();
+    void droppedFileOpens();
+    void scannerLimitIsReportedAndNothingLost();
+    void linesWrapWithoutHorizontalScrollBar();
+    void resourcesMatchTheTables();
+    void barsDockAndToggle();
+    void lockIndicatorsFollowTheKeys();
+    void wordsAndAboutCommands();
+
+private:
+    void start(const CommandLineInfo& info = {});
+    void restart(const CommandLineInfo& info = {});
+    QString write(const QString& name, const QByteArray& bytes) const;
+    void activate();
+    void trigger(int command) { frame()->commands().action(command)->trigger(); }
+    void typeInto(const QString& text);
+    void key(QKeyCombination combination);
+
+    CMainFrame* frame() const { return static_cast<CMainFrame*>(app_->mainFrame()); }
+    CRarideveView* view() const { return static_cast<CRarideveView*>(app_->view()); }
+    FileDocument* document() const { return app_->document(); }
+
+    std::unique_ptr<ConfigFixture> config_;
+    std::unique_ptr<PromptRecorder> prompts_;
+    std::unique_ptr<CRarideveApp> app_;
+};
+
+void EditorTest::init() {
+    config_ = std::make_unique<ConfigFixture>();
+    prompts_ = std::make_unique<PromptRecorder>();
+}
+
+void EditorTest::cleanup() {
+    app_.reset();
+    prompts_.reset();
+    config_.reset();
+    QApplication::clipboard()->clear();
+}
+
+void EditorTest::start(const CommandLineInfo& info) {
+    app_ = std::make_unique<CRarideveApp>(info);
+    app_->setStartupHooks({[] { return 0; }, [](std::chrono::milliseconds) {}});
+    QCOMPARE(app_->initInstance(), CRarideveApp::StartOutcome::RunLoop);
+}
+
+void EditorTest::restart(const CommandLineInfo& info) {
+    app_.reset();
+    start(info);
+}
+
+QString EditorTest::write(const QString& name, const QByteArray& bytes) const {
+    const QString path = config_->path(name);
+    write_file(path, bytes);
+    return path;
+}
+
+void EditorTest::activate() {
+    frame()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(frame()));
+    view()->setFocus();
+}
+
+void EditorTest::typeInto(const QString& text) {
+    activate();
+    QTest::keyClicks(view(), text);
+}
+
+void EditorTest::key(QKeyCombination combination) {
+    QTest::keyClick(view(), combination.key(), combination.keyboardModifiers());
+}
+
+void EditorTest::startUpShowsTheSplashThenTheFrame() {
+    std::vector<std::chrono::milliseconds> pauses;
+    int splash_template = 0;
+    bool frame_during_pause = true;
+    app_ = std::make_unique<CRarideveApp>(CommandLineInfo{});
+    app_->setStartupHooks({[] { return 3; },
+                           [&](std::chrono::milliseconds pause) {
+                               pauses.push_back(pause);
+                               for (QWidget* window : QApplication::topLevelWidgets())
+                                   if (auto* splash = qobject_cast<SplashDialog*>(window); splash && splash->isVisible())
+                                       splash_template = splash->dialogTemplate()->id;
+                               frame_during_pause = app_->mainFrame() != nullptr;
+                           }});
+    QCOMPARE(app_->initInstance(), CRarideveApp::StartOutcome::RunLoop);
+    QCOMPARE(pauses, std::vector{std::chrono::milliseconds(1500)});
+    QCOMPARE(splash_template, res::IDD_SPLASH4);
+    QVERIFY(!frame_during_pause);
+    for (QWidget* window : QApplication::topLevelWidgets())
+        QVERIFY(!(qobject_cast<SplashDialog*>(window) && window->isVisible()));
+    QVERIFY(frame()->isVisible());
+    QCOMPARE(frame()->windowTitle(), QString("Untitled - flerpomaat"));
+    QCOMPARE(view()->wholeText(), QString());
+    QVERIFY(!document()->isModified());
+}
+
+void EditorTest::openShowsTheTranslatedFileUnmodified() {
+    const QString path = write("water.txt", "water\n");
+    start(open_file(path));
+    QCOMPARE(view()->wholeText(), kWater);
+    QVERIFY(!document()->isModified());
+    QCOMPARE(frame()->windowTitle(), QString("water.txt - flerpomaat"));
+    QCOMPARE(app_->recentFiles()->entries(), QStringList{path});
+}
+
+void EditorTest::ctrlAOpensAFileAndSelectsNothing() {
+    start();
+    typeInto("ik ga");
+    prompts_->answers.push_back(Answer::No);
+    prompts_->file_names.push_back(write("huis.txt", "naar huis"));
+    key(Qt::CTRL | Qt::Key_A);
+    QCOMPARE(prompts_->file_prompts, QList{FileNamePrompt::Open});
+    QCOMPARE(view()->wholeText(), QString::fromUtf8("naah hùis"));
+    QVERIFY(!view()->textCursor().hasSelection());
+}
+
+void EditorTest::saveWritesTheScreenTextThenTranslatesAgain() {
+    start();
+    typeInto("water");
+    QVERIFY(document()->isModified());
+    const QString path = config_->path("saved.txt");
+    prompts_->file_names.push_back(path);
+    key(Qt::CTRL | Qt::Key_S);
+    QCOMPARE(read_file(path), QByteArray("water"));
+    QCOMPARE(view()->wholeText(), kWater);
+    QVERIFY(!document()->isModified());
+    QCOMPARE(frame()->windowTitle(), QString("saved.txt - flerpomaat"));
+
+    // Saving again writes the new screen text to the same file, unasked.
+    key(Qt::CTRL | Qt::Key_S);
+    QCOMPARE(read_file(path), kWater.toUtf8());
+    QCOMPARE(prompts_->file_prompts.size(), 1);
+}
+
+void EditorTest::newEmptiesTheView() {
+    start(open_file(write("water.txt", "water")));
+    typeInto(" koud");
+    prompts_->answers.push_back(Answer::No);
+    trigger(res::ID_FILE_NEW);
+    QCOMPARE(prompts_->texts(), QStringList{"Save changes to water.txt?"});
+    QCOMPARE(view()->wholeText(), QString());
+    QCOMPARE(frame()->windowTitle(), QString("Untitled - flerpomaat"));
+    QVERIFY(!document()->isModified());
+}
+
+void EditorTest::pasteReplacesTheWholeTextInOneUndoStep() {
+    start();
+    typeInto("ik ga");
+    view()->selectAll();
+    QApplication::clipboard()->setText("water");
+    QVERIFY(frame()->commands().action(res::ID_EDIT_PASTE)->isEnabled());
+    QTextCursor caret = view()->textCursor();
+    caret.setPosition(2);
+    view()->setTextCursor(caret);
+    key(Qt::CTRL | Qt::Key_V);
+    QCOMPARE(view()->wholeText(), kWater);
+    key(Qt::CTRL | Qt::Key_Z);
+    QCOMPARE(view()->wholeText(), QString("ik ga"));
+    key(Qt::SHIFT | Qt::Key_Insert);
+    QCOMPARE(view()->wholeText(), kWater);
+}
+
+void EditorTest::pasteWithAnEmptyClipboardChangesNothing() {
+    start(open_file(write("water.txt", "water")));
+    QApplication::clipboard()->clear();
+    QVERIFY(!frame()->commands().action(res::ID_EDIT_PASTE)->isEnabled());
+    view()->onEditPaste();
+    QCOMPARE(view()->wholeText(), kWater);
+    QVERIFY(!document()->isModified());
+}
+
+void EditorTest::spellingTranslatesInOneUndoStep() {
+    start();
+    typeInto("De water");
+    key(Qt::Key_F5);
+    QCOMPARE(view()->wholeText(), QString::fromUtf8("De watâh"));
+    key(Qt::CTRL | Qt::Key_Z);
+    QCOMPARE(view()->wholeText(), QString("De water"));
+    trigger(res::ID_EDIT_SPELLING);
+    QCOMPARE(view()->wholeText(), QString::fromUtf8("De watâh"));
+}
+
+void EditorTest::tooLargeFileIsRefused() {
+    start(open_file(write("water.txt", "water")));
+    prompts_->file_names.push_back(write("large.txt", QByteArray(1048576, 'a')));
+    trigger(res::ID_FILE_OPEN);
+    QCOMPARE(prompts_->texts(), QStringList{"The file is too large to open."});
+    QCOMPARE(view()->wholeText(), QString());
+    QCOMPARE(frame()->windowTitle(), QString("Untitled - flerpomaat"));
+    QCOMPARE(app_->recentFiles()->entries().size(), 1);
+}
+
+void EditorTest::fileAtTheLimitOpens() {
+    QByteArray text = QByteArray("water ").repeated(1048575 / 6);
+    text += QByteArray(1048575 - text.size(), '.');
+    start(open_file(write("limit.txt", text)));
+    QVERIFY(prompts_->prompts.isEmpty());
+    QVERIFY(view()->wholeText().startsWith(kWater + " " + kWater));
+    QCOMPARE(frame()->windowTitle(), QString("limit.txt - flerpomaat"));
+}
+
+void EditorTest::zeroByteFileEmptiesTheView() {
+    start(open_file(write("water.txt", "water")));
+    prompts_->file_names.push_back(write("empty.txt", QByteArray()));
+    trigger(res::ID_FILE_OPEN);
+    QCOMPARE(view()->wholeText(), QString());
+    QCOMPARE(frame()->windowTitle(), QString("empty.txt - flerpomaat"));
+    QVERIFY(prompts_->prompts.isEmpty());
+}
+
+void EditorTest::failedSaveKeepsTheDocumentModified() {
+    start();
+    typeInto("water");
+    write("blocker", "a file, not a folder");
+    prompts_->file_names.push_back(config_->path("blocker/saved.txt"));
+    trigger(res::ID_FILE_SAVE);
+    QCOMPARE(prompts_->prompts.size(), 1);
+    QVERIFY(prompts_->prompts.front().text.startsWith("Cannot save " + config_->path("blocker/saved.txt")));
+    QVERIFY(document()->isModified());
+    QCOMPARE(view()->wholeText(), QString("water"));
+    QCOMPARE(frame()->windowTitle(), QString("Untitled - flerpomaat"));
+    QCOMPARE(read_file(config_->path("blocker")), QByteArray("a file, not a folder"));
+}
+
+void EditorTest::fileIsSavedInTheFormItWasReadIn() {
+    // Windows-1252 with CR LF, a text the accent leaves as it is.
+    const QByteArray bytes("12 \x80 34\r\n\xe9\xa0 56");
+    const QString path = write("cp1252.txt", bytes);
+    start(open_file(path));
+    QCOMPARE(view()->wholeText(), QString::fromUtf8("12 € 34\né\u00a0 56"));
+    trigger(res::ID_FILE_SAVE);
+    QCOMPARE(read_file(path), bytes);
+}
+
+void EditorTest::textWindows1252CannotHoldIsSavedOnlyWhenAllowed() {
+    const QString path = write("cp1252.txt", "caf\xe9");
+    start(open_file(path));
+    view()->textCursor().insertText(QString::fromUtf8(" 😀"));
+    prompts_->answers = {Answer::No};
+    trigger(res::ID_FILE_SAVE);
+    QCOMPARE(prompts_->prompts.size(), 1);
+    QCOMPARE(prompts_->prompts.front().answers, AnswerSet::YesNo);
+    QCOMPARE(read_file(path), QByteArray("caf\xe9"));
+    QVERIFY(document()->isModified());
+
+    prompts_->answers = {Answer::Yes};
+    trigger(res::ID_FILE_SAVE);
+    QCOMPARE(read_file(path), (view()->wholeText()).toUtf8());
+    QVERIFY(!document()->isModified());
+}
+
+void EditorTest::recentFilesSurviveARestartBesideTheWords() {
+    std::filesystem::create_directories(std::filesystem::path(config_->wordFile().toStdString()).parent_path());
+    const QByteArray words("; mine\n[Flerps Wogts]\n# comment\nFnaar#naah\nPzaak#zaik\n");
+    write_file(config_->wordFile(), words);
+    const QString first = write("first.txt", "water");
+    const QString second = write("second.txt", "koffie");
+    start(open_file(first));
+    QVERIFY(app_->openDocumentFile(second));
+
+    // The Words dialog rewrites the file while the editor runs.
+    QVERIFY(rewrite_user_words(config_->wordFile().toStdString(), {{U'F', "naar", "naah"}, {U'F', "thee", "tee"}}).ok);
+    const QByteArray rewritten_words = read_file(config_->wordFile()).left(
+        read_file(config_->wordFile()).indexOf("[Recent File List]"));
+    QVERIFY(app_->openDocumentFile(first));
+    restart();
+
+    QCOMPARE(app_->recentFiles()->entries(), QStringList({first, second}));
+    QStringList file_menu;
+    for (QAction* item : frame()->menuBar()->actions().front()->menu()->actions())
+        file_menu.append(item->text());
+    QVERIFY(file_menu.contains(RecentFileList::menuText(0, first)));
+    QVERIFY(file_menu.contains(RecentFileList::menuText(1, second)));
+    QVERIFY(!file_menu.contains("Recent File"));
+    QVERIFY(read_file(config_->wordFile()).startsWith(rewritten_words));
+    QVERIFY(rewritten_words.contains("[Flerps Wogts]\nFnaar#naah\nFthee#tee\n"));
+
+    trigger(res::ID_FILE_MRU_FIRST + 1);
+    QCOMPARE(frame()->windowTitle(), QString("second.txt - flerpomaat"));
+}
+
+void EditorTest::recentFileThatFailsIsDropped() {
+    const QString kept = write("kept.txt", "water");
+    const QString gone = write("gone.txt", "water");
+    start(open_file(kept));
+    QVERIFY(app_->openDocumentFile(gone));
+    QVERIFY(app_->openDocumentFile(kept));
+    QFile::remove(gone);
+    typeInto("x");
+    prompts_->answers = {Answer::Cancel};
+    trigger(res::ID_FILE_MRU_FIRST + 1);  // cancelled at the save prompt: the entry stays
+    QCOMPARE(app_->recentFiles()->entries(), QStringList({kept, gone}));
+    prompts_->answers = {Answer::No};
+    trigger(res::ID_FILE_MRU_FIRST + 1);
+    QCOMPARE(app_->recentFiles()->entries(), QStringList{kept});
+    QVERIFY(prompts_->texts().last().startsWith("Cannot open " + gone));
+}
+
+void EditorTest::closingAModifiedDocumentAsks() {
+    start();
+    typeInto("water");
+    prompts_->answers = {Answer::Cancel};
+    trigger(res::ID_APP_EXIT);
+    QVERIFY(frame()->isVisible());
+    QCOMPARE(view()->wholeText(), QString("water"));
+    prompts_->answers = {Answer::No};
+    frame()->close();
+    QVERIFY(!frame()->isVisible());
+    QCOMPARE(prompts_->prompts.size(), 2);
+}
+
+void EditorTest::droppedFileOpens() {
+    start();
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(write("dropped.txt", "water"))});
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view()->viewport(), &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view()->viewport(), &drop);
+    QCOMPARE(view()->wholeText(), kWater);
+    QCOMPARE(frame()->windowTitle(), QString("dropped.txt - flerpomaat"));
+}
+
+void EditorTest::scannerLimitIsReportedAndNothingLost() {
+    start();
+    const QString word(9000, u'a');
+    QApplication::clipboard()->setText("water " + word + " water");
+    view()->onEditPaste();
+    QCOMPARE(prompts_->prompts.size(), 1);
+    QCOMPARE(prompts_->prompts.front().kind, PromptKind::Warning);
+    QVERIFY(view()->wholeText().contains(word + " water"));
+}
+
+void EditorTest::linesWrapWithoutHorizontalScrollBar() {
+    start();
+    frame()->resize(400, 300);
+    view()->setPlainText(QString("water ").repeated(200));
+    QCOMPARE(view()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QCOMPARE(view()->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    QTRY_VERIFY(view()->document()->firstBlock().layout()->lineCount() > 1);
+}
+
+void EditorTest::resourcesMatchTheTables() {
+    start();
+    // The menu: popups, items with their mnemonics and keys, separators.
+    const QList<QPair<QString, QStringList>> menu{
+        {"&File",
+         {"&New\tCtrl+N", "&Aupe...\tCtrl+A", "&Save\tCtrl+S", "Save &As...", "-", "&Print...\tCtrl+P",
+          "Print Prei&view", "P&rint Seitup...", "-", "Recent File", "-", QString::fromUtf8("&kap nâh")}},
+        {"&Edit", {"&Undau\tCtrl+Z", "-", "Cu&t\tCtrl+X", "&Caupy\tCtrl+C", "&Peest\tCtrl+V", "-", "&Spelling\tF5"}},
+        {"&View", {"&Taulbar", "&Status Bar", "-", "Wogts..."}},
+        {"&Hellep", {"&Abaht rarideve..."}},
+    };
+    QList<QPair<QString, QStringList>> shown;
+    for (QAction* popup : frame()->menuBar()->actions()) {
+        QStringList items;
+        for (QAction* item : popup->menu()->actions())
+            items.append(item->isSeparator() ? "-" : item->text());
+        shown.append({popup->text(), items});
+    }
+    QCOMPARE(shown, menu);
+    QVERIFY(!frame()->commands().action(res::ID_FILE_MRU_FIRST)->isEnabled());
+
+    // Prompts in the status bar, tool tips after the line break.
+    const QList<QPair<int, QString>> strings{
+        {32771, "Apply correct spelling toe current daucument\nSpelling"},
+        {32773, "Add new wogts toe Flerps vauculabry"},
+        {57600, "Create a new daucument\nNew"},
+        {57601, "Aupe an eixisting daucument\nAupe"},
+        {57603, "Save de active daucument\nSave"},
+        {57604, "Save de active daucument wit a new name\nSave As"},
+        {57606, QString::fromUtf8("Change de printâh and printing options\nPrint Setup")},
+        {57607, "Print the active daucument\nPrint"},
+        {57609, "Display full pages\nPrint Preiview"},
+        {57616, "Aupe this daucument"},
+        {57634, "Caupy de seilection and put it on de Clipboagt\nCaupy"},
+        {57635, "Cut de seilection and put it on de Clipboagt\nCut"},
+        {57637, "Insegt Clipboagt contents\nPeest"},
+        {57643, "Undau de las action\nUndau"},
+        {57664, QString::fromUtf8("Display program information, vesion numbâh and caupyright\nAbaht")},
+        {57665, "Quit de application; prompts toe save daucuments\nKappe"},
+        {57680, "Switch toe de next window pane\nNext Pane"},
+        {57681, "Switch back toe de preiviahs window pane\nPreiviahs Pane"},
+        {59392, "Show or hide de taulbar\nToggle TaulBar"},
+        {59393, "Show or hide de status bar\nToggle StatusBar"},
+    };
+    for (const auto& [command, text] : strings) {
+        QAction* action = frame()->commands().action(command);
+        QCOMPARE(action->statusTip(), text.section('\n', 0, 0));
+        if (text.contains('\n'))
+            QCOMPARE(action->toolTip(), text.section('\n', 1));
+    }
+    // Strings no action shows, kept in the table all the same.
+    const QList<QPair<int, const char*>> kept{
+        {128, "flerpomaat\n\nflerpomaat\n\n\nflerpomaat.Document\nflerpomaat Document"},
+        {57344, "flerpomaat"}, {57602, "Clause de active daucument\nClause"},
+        {57605, "Change de printing options\nPage Setup"}, {57631, "Aupe this daucument"},
+        {57632, "Eirase de selection\nEirase"}, {57633, "Eirase eiveirything\nEirase Ol"},
+        {57636, "Find de speisified text\nFind"}, {57640, "Reipeat de las action\nRepeat"},
+        {57641, "Replace speisific text wit different text\nReplace"},
+        {57642, "Seilect de entire daucument\nSeilect Ol"},
+        {57644, "Reidau de preiviahsly undaune action\nReidau"},
+        {57653, "Split de active window intau panes\nSplit"},
+        {59136, "EXT"}, {59140, "OVR"}, {59141, "REC"},
+        {61184, "Change de window size"}, {61185, "Change de window pausition"},
+        {61186, "Reiduce de window toe an icon"}, {61187, "Enlarge de window toe full size"},
+        {61188, "Switch toe de next daucument window"}, {61189, "Switch toe de preiviahs daucument window"},
+        {61190, "Clause de active window and prompts toe save de daucuments"},
+        {61202, "Restaure de window toe normal size"}, {61203, "Activate Task Lis"},
+        {61445, "Clause print preiview maude\nCancel Preiview"},
+    };
+    for (const auto& [number, text] : kept)
+        QCOMPARE(QString::fromUtf8(res::find_string(number).value_or("").data()), QString::fromUtf8(text));
+
+    // The toolbar: its order, separators, images and tool tips.
+    QMap<QAction*, int> command_of;
+    for (int command : frame()->commands().commands())
+        command_of.insert(frame()->commands().action(command), command);
+    QList<int> buttons;
+    for (QAction* button : frame()->toolBar()->actions()) {
+        buttons.append(button->isSeparator() ? 0 : command_of.value(button));
+        QVERIFY(button->isSeparator() || !button->icon().isNull());
+    }
+    QCOMPARE(buttons, QList<int>({57600, 57601, 57603, 0, 57635, 57634, 57637, 0, 57607, 57664, 32771}));
+    QCOMPARE(frame()->toolBar()->iconSize(), QSize(16, 15));
+
+    // The accelerators, and no others.
+    const QList<QPair<QString, int>> accelerators{
+        {"Ctrl+A", 57601}, {"Ctrl+C", 57634}, {"Ctrl+N", 57600}, {"Ctrl+P", 57607}, {"Ctrl+S", 57603},
+        {"Ctrl+V", 57637}, {"Alt+Backspace", 57643}, {"Shift+Del", 57635}, {"F5", 32771}, {"F6", 57680},
+        {"Shift+F6", 57681}, {"Ctrl+Ins", 57634}, {"Shift+Ins", 57637}, {"Ctrl+X", 57635}, {"Ctrl+Z", 57643},
+    };
+    QList<QPair<QString, int>> bound;
+    for (int command : frame()->commands().commands())
+        for (const QKeySequence& key : frame()->commands().action(command)->shortcuts())
+            bound.append({key.toString(QKeySequence::PortableText), command});
+    auto by_key = [](const auto& a, const auto& b) { return a.first < b.first; };
+    auto expected = accelerators;
+    std::ranges::sort(expected, by_key);
+    std::ranges::sort(bound, by_key);
+    QCOMPARE(bound, expected);
+
+    // The status bar: the idle text and the three indicators in order.
+    QCOMPARE(frame()->messagePane()->text(), QString("Reddy"));
+    QStringList indicators;
+    for (int indicator : {59137, 59138, 59139})
+        indicators.append(frame()->indicatorPane(indicator)->property("indicatorText").toString());
+    QCOMPARE(indicators, QStringList({QString::fromUtf8("KAP NâH"), "NUM", "SCRL"}));
+    const auto panes = frame()->statusBar()->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+    QCOMPARE(panes.size(), 4);
+    QVERIFY(frame()->indicatorPane(59137)->x() < frame()->indicatorPane(59138)->x());
+    QVERIFY(frame()->indicatorPane(59138)->x() < frame()->indicatorPane(59139)->x());
+}
+
+void EditorTest::barsDockAndToggle() {
+    start();
+    QToolBar* bar = frame()->toolBar();
+    QCOMPARE(frame()->toolBarArea(bar), Qt::TopToolBarArea);
+    QVERIFY(bar->isMovable() && bar->isFloatable());
+    QCOMPARE(bar->allowedAreas(), Qt::AllToolBarAreas);
+    for (Qt::ToolBarArea side : {Qt::LeftToolBarArea, Qt::BottomToolBarArea, Qt::RightToolBarArea, Qt::TopToolBarArea}) {
+        frame()->addToolBar(side, bar);
+        QCOMPARE(frame()->toolBarArea(bar), side);
+    }
+
+    QAction* tool_bar_item = frame()->commands().action(res::AFX_IDW_TOOLBAR);
+    QAction* status_bar_item = frame()->commands().action(res::AFX_IDW_STATUS_BAR);
+    QVERIFY(tool_bar_item->isChecked() && status_bar_item->isChecked());
+    trigger(res::AFX_IDW_TOOLBAR);
+    trigger(res::AFX_IDW_STATUS_BAR);
+    QVERIFY(bar->isHidden() && frame()->statusBar()->isHidden());
+    QVERIFY(!tool_bar_item->isChecked() && !status_bar_item->isChecked());
+    trigger(res::AFX_IDW_TOOLBAR);
+    trigger(res::AFX_IDW_STATUS_BAR);
+    QVERIFY(!bar->isHidden() && !frame()->statusBar()->isHidden());
+    QVERIFY(tool_bar_item->isChecked() && status_bar_item->isChecked());
+}
+
+void EditorTest::lockIndicatorsFollowTheKeys() {
+    start();
+    activate();
+    QLabel* caps = frame()->indicatorPane(res::ID_INDICATOR_CAPS);
+    QCOMPARE(caps->text(), QString());
+    QTest::keyClick(frame()->windowHandle(), Qt::Key_CapsLock);
+    QCOMPARE(caps->text(), QString::fromUtf8("KAP NâH"));
+    QTest::keyClick(frame()->windowHandle(), Qt::Key_CapsLock);
+    QCOMPARE(caps->text(), QString());
+    QTest::keyClick(frame()->windowHandle(), Qt::Key_NumLock);
+    QCOMPARE(frame()->indicatorPane(res::ID_INDICATOR_NUM)->text(), QString("NUM"));
+}
+
+void EditorTest::wordsAndAboutCommands() {
+    start();
+    int runs = 0;
+    CMainFrame::setWordsDialog([&runs] { ++runs; });
+    trigger(res::ID_VIEW_WORDS);
+    trigger(res::ID_VIEW_WORDS);
+    CMainFrame::setWordsDialog({});
+    QCOMPARE(runs, 2);
+
+    QString about_title;
+    QTimer::singleShot(0, [&about_title] {
+        QTRY_VERIFY(qobject_cast<CAboutBox*>(QApplication::activeModalWidget()));
+        about_title = QApplication::activeModalWidget()->windowTitle();
+        QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Escape);
+    });
+    trigger(res::ID_APP_ABOUT);
+    QCOMPARE(about_title, QString("Abaht rarideve"));
+}
+
+QTEST_MAIN(EditorTest)
+#include "editor_test.moc"

@@ -1,0 +1,43 @@
+// The Translation dialog (template 132): edits one user word pair for the
+// Words dialog's Add and Edit. Its members outlive each run, so a type chosen
+// in one run is the starting type of the next Add.
+#pragma once
+
+#include <QString>
+
+#include "template_dialog.h"
+
+class AutoRadioButton;
+class QLineEdit;
+
+class CTranslationDialog : public TemplateDialog {
+    Q_OBJECT
+public:
+    CTranslationDialog();
+
+    // 'F' for a full word, 'P' for a part word, or the type character of an
+    // edited pair as the word file held it.
+    char32_t m_type = U'F';
+    QString m_abn;
+    QString m_accent;  // also the work string of the fill
+
+protected:
+    void doDataExchange(DataExchange& exchange) override;
+    bool onInitDialog() override;
+    void onOK() override;
+
+private:
+    void showType();
+    void choosePartWord();
+    void chooseFullWord();
+    void fillAccent();
+    bool refuseUnstorablePair();
+
+    AutoRadioButton* m_fullWord = nullptr;
+    AutoRadioButton* m_partWord = nullptr;
+    QLineEdit* m_accentField = nullptr;
+    QLineEdit* m_abnField = nullptr;
+};
+
+// The one Translation dialog of the program.
+CTranslationDialog& theTranslationDialog();

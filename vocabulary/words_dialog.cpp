@@ -1,0 +1,123 @@
+// The Words dialog: the list of "ABN / accent" items, sorted without regard
+// to case, with the type character as item data; Edit, Add and Delete; and
+// the rewrite of the word file from the list when the window goes.
+#include "words_dialog.h"
+
+#include <QListWidgetItem>
+
+#include "dialog_controls.h"
+#include "dialog_text.h"
+#include "program_wide.h"
+#include "resource_ids.h"
+#include "translate.h"
+#include "translation_dialog.h"
+#include "user_prompts.h"
+
+namespace {
+
+const QString kSeparator = QStringLiteral(" / ");
+
+// Where an item's ABN text ends. The text splits there rather than at its
+// first '/', so a pair of the file whose ABN text holds a '/' comes back
+// whole.
+constexpr int kAbnLengthRole = Qt::UserRole + 1;
+
+}  // namespace
+
+CWordsDialog::CWordsDialog() : TemplateDialog(res::IDD_WORDS) {
+    onControlEvent(res::IDC_EDIT_WORD, ControlEvent::Clicked, [this] { OnEditWord(); });
+    onControlEvent(res::IDC_WORD_LIST, ControlEvent::DoubleClicked, [this] { OnEditWord(); });
+    onControlEvent(res::IDC_ADD_WORD, ControlEvent::Clicked, [this] { OnAddWord(); });
+    onControlEvent(res::IDC_DELETE_WORD, ControlEvent::Clicked, [this] { OnDeleteWord(); });
+}
+
+void CWordsDialog::doDataExchange(DataExchange& exchange) {
+    exchange.control(res::IDC_WORD_LIST, m_wordList);
+}
+
+bool CWordsDialog::onInitDialog() {
+    TemplateDialog::onInitDialog();
+    // The texts as read, untrimmed; the rewrite trims them.
+    read_user_words(user_word_file_path(), [this](const UserWord& word) {
+        addItem(word.type, QString::fromStdString(word.abn), QString::fromStdString(word.accent));
+    });
+    return true;
+}
+
+void CWordsDialog::addItem(char32_t type, const QString& abn, const QString& accent) {
+    const int index = m_wordList->addString(abn + kSeparator + accent);
+    m_wordList->setItemData(index, static_cast<qintptr>(type));
+    m_wordList->item(index)->setData(kAbnLengthRole, abn.size());
+}
+
+UserWord CWordsDialog::splitItem(int index) const {
+    const QListWidgetItem* item = m_wordList->item(index);
+    const QString text = item->text();
+    const auto abn_length = item->data(kAbnLengthRole).value<qsizetype>();
+    return UserWord{static_cast<char32_t>(m_wordList->itemData(index)),
+                    trim_white_space(text.left(abn_length)).toStdString(),
+                    trim_white_space(text.mid(abn_length + kSeparator.size())).toStdString()};
+}
+
+void CWordsDialog::OnEditWord() {
+    const int selected = m_wordList->currentSelection();
+    if (selected < 0)
+        return;
+    const UserWord pair = splitItem(selected);
+    CTranslationDialog& translation = theTranslationDialog();
+    translation.m_type = pair.type;
+    translation.m_abn = QString::fromStdString(pair.abn);
+    translation.m_accent = QString::fromStdString(pair.accent);
+    if (translation.doModal() != res::IDOK)
+        return;
+    // Editing leaves the word tables alone; the next translation reads the file.
+    m_wordList->deleteString(selected);
+    addItem(translation.m_type, translation.m_abn, translation.m_accent);
+    m_wordList->setCurrentSelection(-1);
+}
+
+void CWordsDialog::OnAddWord() {
+    CTranslationDialog& translation = theTranslationDialog();
+    translation.m_abn.clear();
+    translation.m_accent.clear();  // m_type stays as the last run left it
+    if (translation.doModal() != res::IDOK)
+        return;
+    // The tables get the pair at once and lower both texts; translations
+    // see it only once the closing rewrite has put it into the file.
+    auto key = engine_bytes(translation.m_abn);
+    auto replacement = engine_bytes(translation.m_accent);
+    if (key && replacement) {
+        add_user_word(*key, *replacement, translation.m_type != U'F');
+        translation.m_abn = from_engine_bytes(*key);
+        translation.m_accent = from_engine_bytes(*replacement);
+    }
+    addItem(translation.m_type, translation.m_abn, translation.m_accent);
+}
+
+void CWordsDialog::OnDeleteWord() {
+    const int selected = m_wordList->currentSelection();
+    if (selected < 0)
+        return;
+    m_wordList->deleteString(selected);
+    // The item above the deleted one, or the new first item; none when empty.
+    m_wordList->setCurrentSelection(selected > 0 ? selected - 1 : 0);
+}
+
+std::vector<UserWord> CWordsDialog::listedPairs() const {
+    std::vector<UserWord> pairs;
+    for (int index = 0; index < m_wordList->count(); ++index)
+        pairs.push_back(splitItem(index));
+    return pairs;
+}
+
+void CWordsDialog::onDestroy() {
+    const RewriteResult result = rewrite_user_words(user_word_file_path(), listedPairs());
+    if (!result)
+        UserPrompts::message(nullptr, PromptKind::Error,
+                             QStringLiteral("The word list could not be saved; the word file stays as it was.\n%1")
+                                 .arg(QString::fromStdString(result.message)));
+}
+
+CWordsDialog& theWordsDialog() {
+    return ProgramWide<CWordsDialog>::object();
+}

@@ -1,0 +1,37 @@
+// The Words dialog (template 131): lists the pairs of the user word file,
+// edits, adds and deletes them through the Translation dialog, and writes
+// the whole list back to the file when it closes, however it is closed.
+#pragma once
+
+#include <QString>
+#include <vector>
+
+#include "template_dialog.h"
+#include "word_file.h"
+
+class ListBox;
+
+class CWordsDialog : public TemplateDialog {
+    Q_OBJECT
+public:
+    CWordsDialog();
+
+protected:
+    void doDataExchange(DataExchange& exchange) override;
+    bool onInitDialog() override;
+    void onDestroy() override;
+
+private:
+    void OnEditWord();  // the Edit... button, or a double-click on an item
+    void OnAddWord();
+    void OnDeleteWord();
+
+    void addItem(char32_t type, const QString& abn, const QString& accent);
+    UserWord splitItem(int index) const;
+    std::vector<UserWord> listedPairs() const;
+
+    ListBox* m_wordList = nullptr;
+};
+
+// The one Words dialog of the program.
+CWordsDialog& theWordsDialog();
