@@ -14,6 +14,9 @@
 constexpr int kActionAccepted = 0;
 constexpr int kActionRejected = 1;
 
+// A rule's action, as the rule compiler generates it.
+using RuleAction = int (*)();
+
 // No transition for this class.
 constexpr std::int16_t kNoState = -1;
 
@@ -34,11 +37,16 @@ struct CompiledRules {
     // trailing-context rule r can end here.
     const std::int32_t* accept_begin;   // [state_count + 1]
     const std::int16_t* accept_entries;
+    // The same lists with only the whole-match entries (r > 0), which are
+    // the candidates a state offers: candidate_rules[candidate_begin[s] ..
+    // candidate_begin[s + 1]).
+    const std::int32_t* candidate_begin;  // [state_count + 1]
+    const std::int16_t* candidate_rules;
 
     const std::uint8_t* trailing_context;  // [rule_count + 1] by rule number
 
-    // Runs rule r's action; kActionRejected when it ends in REJECT.
-    int (*run_action)(int rule);
+    // actions[r] runs rule r's action; kActionRejected when it ends in REJECT.
+    const RuleAction* actions;  // [rule_count + 1] by rule number
 };
 
 // Scans the whole input with these rules (the body of every yylex).

@@ -3,6 +3,8 @@
 // composition of accent notation into Latin-1 letters.
 #include "pipeline.h"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <string_view>
 #include <utility>
@@ -29,12 +31,22 @@ constexpr unsigned char kAccentCodes[5][12] = {
     {195, 0, 0, 213, 0, 209, 227, 0, 0, 245, 0, 241},            // ~ tilde
 };
 
-// The code a marker and the character after it form, or 0.
-unsigned char accent_code(char marker, char letter) {
-    const auto m = kAccentMarkers.find(marker);
-    const auto l = kAccentLetters.find(letter);
-    if (m == std::string_view::npos || l == std::string_view::npos) return 0;
-    return kAccentCodes[m][l];
+// Byte -> its position in the given characters plus one, 0 for the others,
+// so composition looks a character up instead of searching for it.
+constexpr std::array<unsigned char, 256> position_table(std::string_view chars) {
+    std::array<unsigned char, 256> table{};
+    for (size_t i = 0; i < chars.size(); ++i) table[static_cast<unsigned char>(chars[i])] = static_cast<unsigned char>(i + 1);
+    return table;
+}
+
+constexpr auto kMarkerPosition = position_table(kAccentMarkers);
+constexpr auto kLetterPosition = position_table(kAccentLetters);
+
+// The code the marker at position `marker` (plus one) and the character
+// after it form, or 0.
+unsigned char accent_code(unsigned marker, char letter) {
+    const unsigned l = kLetterPosition[static_cast<unsigned char>(letter)];
+    return l == 0 ? 0 : kAccentCodes[marker - 1][l - 1];
 }
 
 bool is_trailing_space(char c) {
@@ -91,6 +103,17 @@ int input_next_char() {
     return static_cast<unsigned char>(*s.input_cursor++);
 }
 
+int input_next_line(char* into, int limit) {
+    auto& s = translation_state;
+    if (s.input_cursor == nullptr || limit <= 0) return 0;
+    auto count = std::min(static_cast<size_t>(limit), static_cast<size_t>(s.input_end - s.input_cursor));
+    if (const void* line_end = std::memchr(s.input_cursor, '\n', count))
+        count = static_cast<size_t>(static_cast<const char*>(line_end) - s.input_cursor) + 1;
+    std::memcpy(into, s.input_cursor, count);
+    s.input_cursor += count;
+    return static_cast<int>(count);
+}
+
 void emit_char(int c) {
     auto& s = translation_state;
     if (c == '^' && s.last_stored_char == '^') return;
@@ -98,8 +121,25 @@ void emit_char(int c) {
     s.last_stored_char = static_cast<unsigned char>(c);
 }
 
-void emit_prefix(const char* text, int n) {
+namespace {
+
+// emit_prefix of more than one character. Only a caret can be left out, so
+// text without one is stored at once.
+[[gnu::noinline]] void emit_several(const char* text, int n) {
+    if (std::memchr(text, '^', static_cast<size_t>(n)) == nullptr) {
+        auto& s = translation_state;
+        s.output.chars.append(text, static_cast<size_t>(n));
+        s.last_stored_char = static_cast<unsigned char>(text[n - 1]);
+        return;
+    }
     for (int i = 0; i < n; ++i) emit_char(static_cast<unsigned char>(text[i]));
+}
+
+}  // namespace
+
+void emit_prefix(const char* text, int n) {
+    if (n == 1) emit_char(static_cast<unsigned char>(text[0]));  // the usual copy of one character
+    else if (n > 1) emit_several(text, n);
 }
 
 void emit_string(const char* text) {
@@ -108,22 +148,25 @@ void emit_string(const char* text) {
 }
 
 void compose_accents(std::string& text) {
-    std::string composed;
-    composed.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (kAccentMarkers.find(c) == std::string_view::npos) {
-            composed.push_back(c);
+    // The composed text is never longer, so it is written over the original.
+    const size_t size = text.size();
+    char* const chars = text.data();
+    size_t kept = 0;
+    for (size_t i = 0; i < size; ++i) {
+        const char c = chars[i];
+        const unsigned marker = kMarkerPosition[static_cast<unsigned char>(c)];
+        if (marker == 0) {
+            chars[kept++] = c;
             continue;
         }
-        const char next = i + 1 < text.size() ? text[i + 1] : '\0';
-        if (const auto code = accent_code(c, next)) {
-            composed.push_back(static_cast<char>(code));
+        const char next = i + 1 < size ? chars[i + 1] : '\0';
+        if (const auto code = accent_code(marker, next)) {
+            chars[kept++] = static_cast<char>(code);
             ++i;
         }
         // A marker that forms no code is dropped; the next one is examined anew.
     }
-    text = std::move(composed);
+    text.resize(kept);
 }
 
 int end_of_input_answer() { return 1; }

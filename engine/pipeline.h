@@ -10,6 +10,10 @@ constexpr int END_OF_INPUT = -1;
 
 // The next character of the text being translated (1..255), or END_OF_INPUT.
 int input_next_char();
+// Takes the next characters of the text up to and including a line end, at
+// most `limit` of them, into `into`; returns how many (0 at the end). The
+// same characters input_next_char would give one by one.
+int input_next_line(char* into, int limit);
 
 // Appends one character to the output; a caret right after a stored caret
 // is not stored.

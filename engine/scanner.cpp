@@ -15,8 +15,8 @@
 #include "pipeline.h"
 #include "translation_state.h"
 
-char* const yytext = translation_state.scanner.yytext;
-int& yyleng = translation_state.scanner.yyleng;
+char yytext[YYLMAX];
+int yyleng = 0;
 
 namespace {
 
@@ -60,15 +60,8 @@ Refill refill(ScannerState& s) {
     if (s.input_ended) return Refill::NothingMore;
     const int room = SCAN_BUFFER_TEXT - s.buffered - 1;
     if (room <= 0) return Refill::Overflow;
-    const int limit = std::min(room, SCAN_REFILL_MAX);
-    int stored = 0;
-    while (stored < limit) {
-        const int c = input_next_char();
-        if (c == END_OF_INPUT) break;
-        s.buffer[s.buffered++] = static_cast<char>(c);
-        ++stored;
-        if (c == '\n') break;
-    }
+    const int stored = input_next_line(s.buffer + s.buffered, std::min(room, SCAN_REFILL_MAX));
+    s.buffered += stored;
     write_end_markers(s);
     if (stored > 0) return Refill::Read;
     // Text is still pending: it is matched as it stands, and the input
@@ -95,19 +88,22 @@ int scan_longest(const CompiledRules& rules, int condition) {
     auto& s = scanner();
     const std::uint8_t* const class_of = rules.class_of;
     const std::int16_t* const transitions = rules.transitions;
-    const int class_count = rules.class_count;
+    const size_t class_count = static_cast<size_t>(rules.class_count);
     std::int16_t* const history = s.state_history;
     int state = rules.start_state[condition];
     history[0] = static_cast<std::int16_t>(state);
     int length = 0;
     for (;;) {
-        const char* const text = s.buffer + s.match_start;  // a refill moves it
-        for (;;) {
-            const int next = transitions[state * class_count + class_of[static_cast<unsigned char>(text[length])]];
-            if (next == kNoState) break;
-            state = next;
-            history[++length] = static_cast<std::int16_t>(state);
+        // A refill moves the text, so the position is taken anew after one.
+        const auto* at = reinterpret_cast<const unsigned char*>(s.buffer + s.match_start + length);
+        std::int16_t* recorded = history + length;
+        const std::int16_t* row = transitions + static_cast<size_t>(state) * class_count;
+        for (std::int16_t next; (next = row[class_of[*at]]) != kNoState; ++at) {
+            *++recorded = next;
+            row = transitions + static_cast<size_t>(static_cast<std::uint16_t>(next)) * class_count;
         }
+        length = static_cast<int>(recorded - history);
+        state = *recorded;
         if (s.match_start + length < s.buffered) return length;
         // At the end markers: read on only if the automaton could go on.
         if (length > 0 && !rules.has_transitions[state]) return length;
@@ -137,10 +133,15 @@ int head_length(const CompiledRules& rules, int rule, int whole) {
 }
 
 void set_up_match(int length) {
+    static_assert(SCAN_COPY_SLACK < YYLMAX);
     auto& s = scanner();
-    std::memcpy(s.yytext, s.buffer + s.match_start, static_cast<size_t>(length));
-    s.yytext[length] = '\0';
-    s.yyleng = length;
+    // Most candidates are short; a copy of fixed size is far cheaper than
+    // one of the exact length, and what it copies past the match is cut off.
+    const char* const match = s.buffer + s.match_start;
+    if (length <= SCAN_COPY_SLACK) std::memcpy(yytext, match, SCAN_COPY_SLACK);
+    else std::memcpy(yytext, match, static_cast<size_t>(length));
+    yytext[length] = '\0';
+    yyleng = length;
     s.match_length = length;
 }
 
@@ -148,19 +149,18 @@ void set_up_match(int length) {
 // accepts one; returns SCAN_STOPPED after a fatal condition, else 0.
 int take_match(const CompiledRules& rules, int longest) {
     auto& s = scanner();
-    const std::int32_t* const accept_begin = rules.accept_begin;
-    const std::int16_t* const entries = rules.accept_entries;
+    const std::int32_t* const candidate_begin = rules.candidate_begin;
+    const std::int16_t* const candidate_rules = rules.candidate_rules;
     const std::int16_t* const history = s.state_history;
     for (int whole = longest; whole > 0; --whole) {
         const int state = history[whole];
-        const int end = accept_begin[state + 1];
-        for (int i = accept_begin[state]; i < end; ++i) {
-            const int rule = entries[i];
-            if (rule < 0) continue;  // a head end, only looked for by head_length
+        const std::int16_t* const end = candidate_rules + candidate_begin[state + 1];
+        for (const std::int16_t* candidate = candidate_rules + candidate_begin[state]; candidate != end; ++candidate) {
+            const int rule = *candidate;
             const int length = rules.trailing_context[rule] ? head_length(rules, rule, whole) : whole;
             if (length >= YYLMAX) return stop_scan(kTokenTooLarge);
             set_up_match(length);
-            if (rules.run_action(rule) == kActionAccepted) {
+            if (rules.actions[rule]() == kActionAccepted) {
                 s.match_start += length;
                 return 0;
             }

@@ -21,17 +21,18 @@ constexpr int SCAN_STOPPED = -2;
 constexpr int SCAN_BUFFER_TEXT = 16384;
 // A refill brings in one line, or this many characters of a longer one.
 constexpr int SCAN_REFILL_MAX = 8192;
+// Bytes after the end markers that a short match's fixed-size copy may read.
+constexpr int SCAN_COPY_SLACK = 16;
 // One automaton state per scanned character, and the start state.
 constexpr int STATE_HISTORY_SIZE = SCAN_BUFFER_TEXT + 2;
 
+// The scanner's state but for the current match (yytext and yyleng below).
 struct ScannerState {
-    char yytext[YYLMAX] = {};
-    int yyleng = 0;
     int start_condition = INITIAL;
 
     // The ScanBuffer: text in [0, buffered), end markers right after it.
     // Everything before match_start has been consumed.
-    char buffer[SCAN_BUFFER_TEXT + 2] = {};
+    char buffer[SCAN_BUFFER_TEXT + 2 + SCAN_COPY_SLACK] = {};
     int buffered = 0;
     int match_start = 0;
     int match_length = 0;  // what the current match consumes; peeks start after it
@@ -46,8 +47,10 @@ struct ScannerState {
 
 // The current match, as rule actions and the emitting operations see it.
 // Actions may shorten yytext in place; yyleng keeps the match's length.
-extern char* const yytext;
-extern int& yyleng;
+// They stand on their own, as in lex, so that every action reaches them at
+// a fixed address.
+extern char yytext[YYLMAX];
+extern int yyleng;
 
 // Sets the start condition to WORD_START; called right before every scan.
 void begin_word_start();

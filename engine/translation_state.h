@@ -23,8 +23,9 @@ struct TranslationState {
     OutputBuffer output;           // created and released by every call
     unsigned char last_stored_char = 0;  // survives every call; never reset
 
-    // Matching engine (scanner.cpp): buffer, match, start condition. The
-    // buffer is created by the first scan and emptied at the end of each.
+    // Matching engine (scanner.cpp): buffer, match, start condition (the
+    // current match's text, yytext and yyleng, stands apart in scanner.h).
+    // The buffer is created by the first scan and emptied at the end of each.
     ScannerState scanner;
     int last_match_char = 0;       // survives calls; written by rule actions
 

@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr int kLongChain = WordTable::kChains - 1;  // keys of 20 and more
-
 [[noreturn]] void out_of_memory() {
     std::perror("Word");
     std::exit(-1);
@@ -31,8 +29,6 @@ void lower_in_place(char* text) {
 void lower_in_place(std::string& text) {
     for (char& c : text) c = lowered(c);
 }
-
-int chain_of_length(size_t length) { return length < kLongChain ? static_cast<int>(length) : kLongChain; }
 
 // Hash of the chain number and the first `chain` characters of a text that
 // are not white space, lowered; false when the text has fewer. Over a key it
@@ -53,7 +49,6 @@ bool hash_of_text(const char* text, int chain, unsigned& hash) {
 
 unsigned bucket_of(unsigned hash) { return hash & (WordTable::kBuckets - 1); }
 
-unsigned start_slot(unsigned first, unsigned second) { return ((first & 31) << 5) | (second & 31); }
 static_assert(WordTable::kStartSlots == 1u << 10);
 
 // The start slot of the first characters of a text, white space skipped, as
@@ -67,26 +62,14 @@ bool start_slot_of_text(const char* text, int chain, unsigned& slot) {
         if (is_white_space(c)) continue;
         leading[taken++] = c;
     }
-    slot = start_slot(leading[0], leading[1]);
+    slot = WordTable::start_slot(leading[0], leading[1]);
     return true;
-}
-
-// False when no key of the chain can match the text. Most lookups end here,
-// so the usual case (no white space among the first two characters) stays
-// small and inline.
-inline bool may_hold(const WordTable& table, int chain, const char* text) {
-    unsigned slot = 0;
-    const unsigned first = static_cast<unsigned char>(text[0]);
-    const unsigned second = first > ' ' && chain >= 2 ? static_cast<unsigned char>(text[1]) : 0u;
-    if (first > ' ' && (chain == 1 || second > ' ')) slot = start_slot(first, second);
-    else if (!start_slot_of_text(text, chain, slot)) return false;
-    return (table.chains_by_start[slot] >> chain) & 1u;
 }
 
 void add_entry(WordTable& table, char* key, char* replacement, bool owned) {
     auto* entry = static_cast<WordEntry*>(std::malloc(sizeof(WordEntry)));
     if (entry == nullptr) out_of_memory();
-    const int chain = chain_of_length(std::strlen(key));
+    const int chain = WordTable::chain_of_length(std::strlen(key));
     entry->replacement = replacement;
     entry->key = key;
     entry->owned = owned;
@@ -137,13 +120,7 @@ char* copy_of(const std::string& text) {
     return nullptr;
 }
 
-// The entry a walk of the chain would find: the newest whose key
-// keys_equal accepts for the text.
-inline const WordEntry* find_entry(const WordTable& table, int chain, const char* text) {
-    return may_hold(table, chain, text) ? find_hashed_entry(table, chain, text) : nullptr;
-}
-
-bool emit_hit(const WordEntry* entry, int trace_number, const char* trace_name) {
+[[gnu::noinline]] bool emit_hit(const WordEntry* entry, int trace_number, const char* trace_name) {
     if (entry == nullptr) return false;
     trace_rule(trace_number, trace_name);
     emit_replacement(entry->replacement);
@@ -151,7 +128,18 @@ bool emit_hit(const WordEntry* entry, int trace_number, const char* trace_name) 
     return true;
 }
 
+// Emits the entry a walk of the chain would find (the newest whose key
+// keys_equal accepts for the text), if there is one.
+inline bool emit_found_entry(const WordTable& table, int chain, const char* text, int trace_number, const char* trace_name) {
+    return table.may_hold(chain, text) && emit_hit(find_hashed_entry(table, chain, text), trace_number, trace_name);
+}
+
 }  // namespace
+
+[[gnu::noinline]] bool WordTable::may_hold_spaced(int chain, const char* text) const {
+    unsigned slot = 0;
+    return start_slot_of_text(text, chain, slot) && chain_starts_with(chain, slot);
+}
 
 void clear_word_tables() {
     clear_table(translation_state.full_words);
@@ -182,13 +170,13 @@ void add_user_word(std::string& key, std::string& replacement, bool to_part_word
 
 bool lookup_full_word(const char* text, int length) {
     if (translation_state.trace_syllables) emit_string("*");
-    if (emit_hit(find_entry(translation_state.full_words, chain_of_length(length), text), 0, "translate")) return true;
+    if (emit_found_entry(translation_state.full_words, WordTable::chain_of_length(length), text, 0, "translate")) return true;
     start_word(text);
     return false;
 }
 
 bool lookup_part_word(const char* text, int length) {
-    return emit_hit(find_entry(translation_state.part_words, chain_of_length(length), text), 1, "part");
+    return emit_found_entry(translation_state.part_words, WordTable::chain_of_length(length), text, 1, "part");
 }
 
 bool lookup_double_word(const char* text) {
@@ -196,5 +184,5 @@ bool lookup_double_word(const char* text) {
     for (const char* at = text; *at != '\0'; ++at) {
         if (!is_white_space(static_cast<unsigned char>(*at))) ++letters;
     }
-    return emit_hit(find_entry(translation_state.double_words, chain_of_length(letters), text), 2, "doubleword");
+    return emit_found_entry(translation_state.double_words, WordTable::chain_of_length(letters), text, 2, "doubleword");
 }

@@ -3,6 +3,8 @@
 // and the user's pairs at every translation, and their three lookups.
 #pragma once
 
+#include <cstddef>
+
 #include "builtin_words.h"
 
 struct WordEntry {
@@ -32,6 +34,29 @@ struct WordTable {
     // By the five low bits of each of a key's first two characters (so the
     // two cases of a letter meet): one bit per chain with such a key.
     unsigned chains_by_start[kStartSlots] = {};
+
+    // The chain of keys of `length` characters.
+    static int chain_of_length(size_t length) { return length < kChains - 1 ? static_cast<int>(length) : kChains - 1; }
+    static unsigned start_slot(unsigned first, unsigned second) { return ((first & 31) << 5) | (second & 31); }
+
+    // False when no key of the chain can match the text. Most lookups end
+    // here, so the usual case (no white space among the first two
+    // characters) is small and inline.
+    bool may_hold(int chain, const char* text) const {
+        const unsigned first = static_cast<unsigned char>(text[0]);
+        if (first > ' ') {
+            if (chain == 1) return chain_starts_with(chain, start_slot(first, 0));
+            const unsigned second = static_cast<unsigned char>(text[1]);
+            if (second > ' ') return chain_starts_with(chain, start_slot(first, second));
+        }
+        return may_hold_spaced(chain, text);
+    }
+
+private:
+    bool chain_starts_with(int chain, unsigned slot) const { return (chains_by_start[slot] >> chain) & 1u; }
+    // may_hold for text with white space (or its end) among its first two
+    // characters.
+    bool may_hold_spaced(int chain, const char* text) const;
 };
 
 // Adds the three built-in lists to their tables.

@@ -4,6 +4,7 @@
 #include "code_writer.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -69,6 +70,20 @@ void write_condition_checks(SourceWriter& w, const RulesFile& file) {
     }
 }
 
+// The whole-match entries of each state's accepting list, without the head
+// ends, so that offering candidates never steps over an entry it skips.
+std::pair<std::vector<std::int32_t>, std::vector<std::int16_t>> whole_match_lists(const Automaton& a) {
+    std::vector<std::int32_t> begin;
+    std::vector<std::int16_t> rules;
+    for (int state = 0; state < a.state_count; ++state) {
+        begin.push_back(static_cast<std::int32_t>(rules.size()));
+        for (std::int32_t i = a.accept_begin[state]; i < a.accept_begin[state + 1]; ++i)
+            if (a.accept_entries[i] > 0) rules.push_back(a.accept_entries[i]);
+    }
+    begin.push_back(static_cast<std::int32_t>(rules.size()));
+    return {begin, rules};
+}
+
 void write_tables(SourceWriter& w, const ScannerSource& source) {
     const Automaton& a = source.automaton;
     w.array("constexpr std::uint8_t kClassOf[256]", std::vector<int>(a.class_of.begin(), a.class_of.end()));
@@ -77,29 +92,39 @@ void write_tables(SourceWriter& w, const ScannerSource& source) {
     w.array("constexpr std::int16_t kStartState[]", a.start_state);
     w.array("constexpr std::int32_t kAcceptBegin[]", a.accept_begin);
     w.array("constexpr std::int16_t kAcceptEntries[]", a.accept_entries);
+    const auto [candidate_begin, candidate_rules] = whole_match_lists(a);
+    w.array("constexpr std::int32_t kCandidateBegin[]", candidate_begin);
+    w.array("constexpr std::int16_t kCandidateRules[]", candidate_rules);
     std::vector<int> trailing;
     for (const bool t : source.trailing_context) trailing.push_back(t ? 1 : 0);
     w.array("constexpr std::uint8_t kTrailingContext[]", trailing);
     w.line("");
 }
 
+std::string action_name(int rule) { return "rule_action_" + std::to_string(rule); }
+
+// One function per action, so the engine calls an action directly.
 void write_actions(SourceWriter& w, const ScannerSource& source) {
     w.line("#define REJECT return kActionRejected");
     w.line("");
-    w.line("int run_action(int rule) {");
-    w.line("    switch (rule) {");
     for (const auto& rule : source.file.rules) {
-        w.line("    case " + std::to_string(rule.number) + ": {");
+        w.line("int " + action_name(rule.number) + "() {");
+        w.line("    {");
         w.from_rules_file(rule.action, rule.action_line, source.rules_path);
         w.line("    }");
-        w.line("        return kActionAccepted;");
+        w.line("    return kActionAccepted;");
+        w.line("}");
+        w.line("");
     }
-    w.line("    default:");
-    w.line("        return kActionAccepted;");
-    w.line("    }");
-    w.line("}");
-    w.line("");
     w.line("#undef REJECT");
+    w.line("");
+    int highest = 0;
+    for (const auto& rule : source.file.rules) highest = std::max(highest, rule.number);
+    std::vector<std::string> by_number(static_cast<size_t>(highest) + 1, "nullptr");
+    for (const auto& rule : source.file.rules) by_number[static_cast<size_t>(rule.number)] = action_name(rule.number);
+    w.line("constexpr RuleAction kActions[] = {");
+    for (const auto& name : by_number) w.line("    " + name + ",");
+    w.line("};");
     w.line("");
 }
 
@@ -111,7 +136,7 @@ void write_rule_set(SourceWriter& w, const ScannerSource& source) {
     w.line("    " + std::to_string(a.class_count) + ",  // character classes");
     w.line("    " + std::to_string(a.state_count) + ",  // states");
     w.line("    kClassOf, kTransitions, kHasTransitions, kStartState,");
-    w.line("    kAcceptBegin, kAcceptEntries, kTrailingContext, run_action,");
+    w.line("    kAcceptBegin, kAcceptEntries, kCandidateBegin, kCandidateRules, kTrailingContext, kActions,");
     w.line("};");
 }
 

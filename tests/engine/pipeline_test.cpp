@@ -2,7 +2,7 @@
 // the text (a '*' becomes ten digits; the appended space is dropped): white
 // space at both ends, the text's first NUL, every byte delivered, the accent
 // notation and its dropped markers, the caret rule of emit_char, and an
-// output that outgrows twice the text.
+// output that outgrows twice the text; and the input taken a line at a time.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -97,6 +97,38 @@ TEST(TranslateText, OutputLongerThanTwiceTheTextIsKeptWhole) {
     std::string expected;
     for (int i = 0; i < 1000; ++i) expected += "0123456789";
     EXPECT_EQ(translated(std::string(1000, '*')), expected);
+}
+
+// The scanner takes its text a line at a time; input_next_line must hand
+// over exactly what as many calls of input_next_char would.
+TEST(InputNextLine, TakesWhatInputNextCharWouldGiveUpToALineEnd) {
+    struct LineCase {
+        std::string text;
+        int limit;
+        std::string taken;
+    } const cases[] = {
+        {"een\ntwee\n", 100, "een\n"},
+        {"\nrest", 100, "\n"},
+        {"geen einde", 100, "geen einde"},
+        {"afgekapt\n", 4, "afge"},
+        {"precies\n", 8, "precies\n"},
+        {"", 100, ""},
+        {"iets", 0, ""},
+        {std::string("a\0b\rc\nd", 7), 100, std::string("a\0b\rc\n", 6)},
+    };
+    auto& s = translation_state;
+    for (const auto& c : cases) {
+        std::string text = c.text;
+        s.input_begin = s.input_cursor = text.data();
+        s.input_end = text.data() + text.size();
+        char into[128] = {};
+        const int count = input_next_line(into, c.limit);
+        EXPECT_EQ(std::string(into, static_cast<size_t>(count)), c.taken) << c.text;
+        std::string rest;
+        for (int ch = input_next_char(); ch != END_OF_INPUT; ch = input_next_char()) rest.push_back(static_cast<char>(ch));
+        EXPECT_EQ(c.taken + rest, c.text);
+    }
+    s.input_begin = s.input_cursor = s.input_end = nullptr;
 }
 
 }  // namespace
