@@ -68,9 +68,11 @@ void replace_in_match(const char* pattern, const char* replacement) {
 
 bool keys_equal(const char* key, const char* text) {
     while (*key != '\0') {
-        const auto c = static_cast<unsigned char>(*text++);
-        if (is_white_space(c)) continue;
-        if (to_ascii_lower(c) != static_cast<unsigned char>(*key)) return false;
+        const unsigned c = kFoldedByte[static_cast<unsigned char>(*text++)];
+        if (c != static_cast<unsigned char>(*key)) {
+            if (c == kWhiteSpaceMark) continue;
+            return false;  // a different character, or the end of the text
+        }
         ++key;
     }
     return true;

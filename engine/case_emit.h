@@ -3,6 +3,9 @@
 // the comparison of lower-case keys with source text.
 #pragma once
 
+#include <array>
+#include <cstdint>
+
 // The numbers are part of the interface: an upper-case test (1 or 0) may be
 // passed directly as a mode.
 enum CaseMode { CASE_LOWER = 0, CASE_CAPITAL = 1, CASE_UPPER = 2 };
@@ -16,6 +19,18 @@ constexpr int to_ascii_upper(int c) { return is_ascii_lower(c) ? c - 'a' + 'A' :
 constexpr int to_ascii_lower(int c) { return is_ascii_upper(c) ? c - 'A' + 'a' : c; }
 // Space, tab, line feed, vertical tab, form feed, carriage return.
 constexpr bool is_white_space(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// Byte -> the byte lowered, or a mark above every byte for white space and
+// for NUL, so that the loops that compare and hash keys tell the usual
+// character from the rare ones with one compare.
+constexpr unsigned kWhiteSpaceMark = 0x100;
+constexpr unsigned kEndMark = 0x101;
+constexpr std::array<std::uint16_t, 256> kFoldedByte = [] {
+    std::array<std::uint16_t, 256> bytes{};
+    for (int c = 0; c < 256; ++c)
+        bytes[c] = static_cast<std::uint16_t>(c == '\0' ? kEndMark : is_white_space(c) ? kWhiteSpaceMark : to_ascii_lower(c));
+    return bytes;
+}();
 
 // The capitalisation of a match (always the current match, yytext). A
 // one-letter capital is decided by its neighbours: last_match_char, then

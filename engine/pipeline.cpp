@@ -1,11 +1,13 @@
 // translate_text and the operations through which the scanner reaches the
-// text: the input source, the output sink with its caret rule, and the
-// composition of accent notation into Latin-1 letters.
+// text: the input source, the output sink with its caret rule and its byte
+// buffer, and the composition of accent notation into Latin-1 letters.
 #include "pipeline.h"
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string_view>
 #include <utility>
 
@@ -81,8 +83,8 @@ TranslationOutcome translate_text(std::string& text) {
     begin_word_start();
     const bool stopped = yylex() == SCAN_STOPPED;
 
-    std::string result = std::move(s.output.chars);
-    s.output.chars = std::string();
+    std::string result(s.output.chars.view());
+    s.output.chars = ByteBuffer();
     compose_accents(result);
     if (stopped) {
         // The failing match and everything after it come back untouched.
@@ -117,7 +119,7 @@ int input_next_line(char* into, int limit) {
 void emit_char(int c) {
     auto& s = translation_state;
     if (c == '^' && s.last_stored_char == '^') return;
-    s.output.chars.push_back(static_cast<char>(c));
+    s.output.chars.push(static_cast<char>(c));
     s.last_stored_char = static_cast<unsigned char>(c);
 }
 
@@ -168,5 +170,45 @@ void compose_accents(std::string& text) {
     }
     text.resize(kept);
 }
+
+ByteBuffer::ByteBuffer(ByteBuffer&& other) noexcept
+    : bytes_(std::exchange(other.bytes_, nullptr)),
+      size_(std::exchange(other.size_, 0)),
+      capacity_(std::exchange(other.capacity_, 0)) {}
+
+ByteBuffer& ByteBuffer::operator=(ByteBuffer&& other) noexcept {
+    if (this != &other) {
+        std::free(bytes_);
+        bytes_ = std::exchange(other.bytes_, nullptr);
+        size_ = std::exchange(other.size_, 0);
+        capacity_ = std::exchange(other.capacity_, 0);
+    }
+    return *this;
+}
+
+ByteBuffer& ByteBuffer::operator=(std::string_view text) {
+    clear();
+    append(text.data(), text.size());
+    return *this;
+}
+
+ByteBuffer::~ByteBuffer() { std::free(bytes_); }
+
+void ByteBuffer::append(const char* text, size_t n) {
+    if (n == 0) return;
+    if (capacity_ - size_ < n) grow(size_ + n);
+    std::memcpy(bytes_ + size_, text, n);
+    size_ += n;
+}
+
+void ByteBuffer::reserve(size_t n) {
+    if (n <= capacity_) return;
+    void* const bytes = std::realloc(bytes_, n);
+    if (bytes == nullptr) throw std::bad_alloc();
+    bytes_ = static_cast<char*>(bytes);
+    capacity_ = n;
+}
+
+void ByteBuffer::grow(size_t at_least) { reserve(std::max({at_least, 2 * capacity_, size_t{64}})); }
 
 int end_of_input_answer() { return 1; }

@@ -145,6 +145,8 @@ void set_up_match(int length) {
     s.match_length = length;
 }
 
+bool length_allowed(std::uint64_t lengths, int length) { return (lengths >> std::min(length, 63)) & 1u; }
+
 // Offers the candidates of the scanned text in order until an action
 // accepts one; returns SCAN_STOPPED after a fatal condition, else 0.
 int take_match(const CompiledRules& rules, int longest) {
@@ -152,6 +154,7 @@ int take_match(const CompiledRules& rules, int longest) {
     const std::int32_t* const candidate_begin = rules.candidate_begin;
     const std::int16_t* const candidate_rules = rules.candidate_rules;
     const std::int16_t* const history = s.state_history;
+    s.limited_rule = 0;
     for (int whole = longest; whole > 0; --whole) {
         const int state = history[whole];
         const std::int16_t* const end = candidate_rules + candidate_begin[state + 1];
@@ -159,7 +162,9 @@ int take_match(const CompiledRules& rules, int longest) {
             const int rule = *candidate;
             const int length = rules.trailing_context[rule] ? head_length(rules, rule, whole) : whole;
             if (length >= YYLMAX) return stop_scan(kTokenTooLarge);
+            if (rule == s.limited_rule && !length_allowed(s.limited_lengths, length)) continue;
             set_up_match(length);
+            s.offered_rule = rule;
             if (rules.actions[rule]() == kActionAccepted) {
                 s.match_start += length;
                 return 0;
@@ -192,6 +197,12 @@ int run_scanner(const CompiledRules& rules) {
 void begin_word_start() { scanner().start_condition = WORD_START; }
 
 void scanner_begin(int start_condition) { scanner().start_condition = start_condition; }
+
+void scanner_limit_rule(std::uint64_t lengths) {
+    auto& s = scanner();
+    s.limited_rule = s.offered_rule;
+    s.limited_lengths = lengths;
+}
 
 void copy_match() { emit_prefix(yytext, yyleng); }
 

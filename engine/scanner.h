@@ -40,6 +40,11 @@ struct ScannerState {
     // ended, do not ask input_next_char again in this scan.
     bool input_ended = false;
     long unconsumed_after_stop = 0;
+    // Set by an action through scanner_limit_rule while the candidates of
+    // one position are offered; rule 0 is no rule.
+    int offered_rule = 0;  // the rule whose action runs
+    int limited_rule = 0;
+    std::uint64_t limited_lengths = 0;
 
     // The state reached after each character scanned for the current match.
     std::int16_t state_history[STATE_HISTORY_SIZE] = {};
@@ -58,6 +63,12 @@ void begin_word_start();
 // Switches the start condition from inside a rule action.
 void scanner_begin(int start_condition);
 #define BEGIN(condition) scanner_begin(condition)
+
+// From inside a rejecting action: at the current match's position, the
+// current rule would reject every further candidate whose length n has bit
+// min(n, 63) of `lengths` clear, so the scanner does not offer those. It
+// holds until the position's candidates are done.
+void scanner_limit_rule(std::uint64_t lengths);
 
 // emit_prefix of the whole current match.
 void copy_match();

@@ -34,11 +34,16 @@ namespace {
 constexpr int kRingSize = 20;
 constexpr int kPrefixRows = sizeof stress_prefixes / sizeof stress_prefixes[0];
 
-// The rows of stress_prefixes by the lowered first letter of their prefix,
-// each letter's rows in search order, so a search tries only the rows that
-// can begin the word.
+// The rows of stress_prefixes by the five low bits of each of the first two
+// letters of their prefix (so the two cases of a letter meet), each slot's
+// rows in search order, so a search tries only rows that can begin the word.
+// Every prefix has at least two letters.
+constexpr unsigned kPrefixSlots = 1024;
+
+constexpr unsigned prefix_slot(unsigned first, unsigned second) { return ((first & 31) << 5) | (second & 31); }
+
 struct PrefixIndex {
-    std::array<signed char, 256> first_row{};
+    std::array<signed char, kPrefixSlots> first_row{};
     std::array<signed char, kPrefixRows> next_row{};
 };
 
@@ -47,20 +52,31 @@ constexpr PrefixIndex build_prefix_index() {
     index.first_row.fill(-1);
     index.next_row.fill(-1);
     for (int row = kPrefixRows - 1; row >= 0; --row) {
-        const auto letter = static_cast<unsigned char>(stress_prefixes[row].prefix[0]);
-        index.next_row[row] = index.first_row[letter];
-        index.first_row[letter] = static_cast<signed char>(row);
+        const char* prefix = stress_prefixes[row].prefix;
+        if (prefix[0] == '\0' || prefix[1] == '\0') throw "a stress prefix has fewer than two letters";
+        const unsigned slot = prefix_slot(static_cast<unsigned char>(prefix[0]), static_cast<unsigned char>(prefix[1]));
+        index.next_row[row] = index.first_row[slot];
+        index.first_row[slot] = static_cast<signed char>(row);
     }
     return index;
 }
 
 constexpr PrefixIndex kPrefixIndex = build_prefix_index();
 
+// The first character of text that is not white space (keys_equal skips
+// it), or its NUL.
+const char* skip_white_space(const char* text) {
+    while (is_white_space(static_cast<unsigned char>(*text))) ++text;
+    return text;
+}
+
 const StressPrefix* known_prefix_of(const char* word) {
-    const char* first = word;
-    while (is_white_space(static_cast<unsigned char>(*first))) ++first;  // keys_equal skips it too
-    const auto letter = static_cast<unsigned char>(to_ascii_lower(static_cast<unsigned char>(*first)));
-    for (int row = kPrefixIndex.first_row[letter]; row >= 0; row = kPrefixIndex.next_row[row]) {
+    const char* first = skip_white_space(word);
+    if (*first == '\0') return nullptr;
+    const char* second = skip_white_space(first + 1);
+    if (*second == '\0') return nullptr;  // too short for any prefix
+    const unsigned slot = prefix_slot(static_cast<unsigned char>(*first), static_cast<unsigned char>(*second));
+    for (int row = kPrefixIndex.first_row[slot]; row >= 0; row = kPrefixIndex.next_row[row]) {
         if (keys_equal(stress_prefixes[row].prefix, word)) return &stress_prefixes[row];
     }
     return nullptr;
@@ -77,11 +93,11 @@ constexpr std::array<signed char, 256> kLetterKind = [] {
     return kinds;
 }();
 
-void note_letter_kind(int kind) {
+// A vowel after a non-vowel starts a syllable: it takes the next flag.
+[[gnu::noinline]] void begin_syllable() {
     auto& s = translation_state;
-    s.prev_letter_kind = s.last_letter_kind;
-    s.last_letter_kind = kind;
-    s.in_vowel_group = kind == 0;
+    s.syllable_stressed = pop_stress(s.syllable_stressed);
+    ++s.syllable_count;
 }
 
 }  // namespace
@@ -123,19 +139,21 @@ void start_word(const char* word) {
 }
 
 void advance_syllables() {
+    // Most pieces are a character or two, so the walk is kept small enough
+    // to need hardly a register; a new vowel group and a trace mark, the
+    // rare steps, are calls.
     auto& s = translation_state;
     for (const char* at = yytext; *at != '\0'; ++at) {
         const int kind = kLetterKind[static_cast<unsigned char>(*at)];
         if (kind < 0) continue;  // "zo'n" keeps one vowel group
         if (kind == 0) {
-            if (!s.in_vowel_group) {
-                s.syllable_stressed = pop_stress(s.syllable_stressed);
-                ++s.syllable_count;
-            }
+            if (!s.in_vowel_group) begin_syllable();
         } else if (s.in_vowel_group) {
             trace_syllable_mark();  // a vowel group has ended
         }
-        note_letter_kind(kind);
+        s.prev_letter_kind = s.last_letter_kind;
+        s.last_letter_kind = kind;
+        s.in_vowel_group = kind == 0;
     }
 }
 

@@ -37,10 +37,12 @@ void lower_in_place(std::string& text) {
 bool hash_of_text(const char* text, int chain, unsigned& hash) {
     unsigned h = 2166136261u ^ static_cast<unsigned>(chain);
     for (int taken = 0; taken < chain; ++text) {
-        const auto c = static_cast<unsigned char>(*text);
-        if (c == '\0') return false;
-        if (is_white_space(c)) continue;
-        h = (h ^ static_cast<unsigned>(to_ascii_lower(c))) * 16777619u;
+        const unsigned c = kFoldedByte[static_cast<unsigned char>(*text)];
+        if (c > 0xFF) {
+            if (c == kEndMark) return false;
+            continue;  // white space
+        }
+        h = (h ^ c) * 16777619u;
         ++taken;
     }
     hash = h ^ (h >> 15);

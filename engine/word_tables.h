@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "builtin_words.h"
 
@@ -50,6 +51,22 @@ struct WordTable {
             if (second > ' ') return chain_starts_with(chain, start_slot(first, second));
         }
         return may_hold_spaced(chain, text);
+    }
+
+    // Bit min(n, 63) set when may_hold could be true for the first n
+    // characters of the text, whose first two characters are the same for
+    // every n >= 2. Text with white space (or its end) among its first two
+    // characters gets every bit.
+    std::uint64_t lengths_that_may_hold(const char* text) const {
+        const unsigned first = static_cast<unsigned char>(text[0]);
+        const unsigned second = static_cast<unsigned char>(text[1]);
+        if (first <= ' ' || second <= ' ') return ~std::uint64_t{0};
+        constexpr unsigned kLongest = kChains - 1;  // the chain of keys of kLongest or more characters
+        const std::uint64_t two_or_more = chains_by_start[start_slot(first, second)];
+        std::uint64_t lengths = two_or_more & ((std::uint64_t{1} << kLongest) - 4);  // lengths 2 .. kLongest - 1
+        if ((two_or_more >> kLongest) & 1u) lengths |= ~std::uint64_t{0} << kLongest;
+        if (chain_starts_with(1, start_slot(first, 0))) lengths |= 2;
+        return lengths;
     }
 
 private:

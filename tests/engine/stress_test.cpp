@@ -61,6 +61,9 @@ TEST_F(StressTest, PrefixAnalysis) {
         {"verder", {0, 0}},
         {"teleurgesteld", {1, 0, 1}},
         {"'s-ochtends", {1}},
+        {"Te", {0}},
+        {"a", {1}},  // too short for any prefix
+        {"G\teven", {1, 0, 1}},  // white space between the first two letters is skipped
     };
     for (const auto& c : cases) {
         analyse_stress(c.word);

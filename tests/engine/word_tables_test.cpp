@@ -1,6 +1,8 @@
 // The word tables: the built-in lists as transcribed, which entry wins, the
 // user words, chain 20's prefix match, and the index against a plain walk
 // of the chains.
+#include <algorithm>
+#include <cstdint>
 #include <random>
 #include <string_view>
 #include <vector>
@@ -219,6 +221,34 @@ TEST_F(WordTablesTest, IndexFindsWhatTheChainWalkFinds) {
             set_match(text);
             emit_replacement(expected->replacement);
             EXPECT_EQ(found, take_output()) << text;
+        }
+    }
+}
+
+// Rule 15 lets the scanner skip the shorter pieces this mask rules out, so
+// it must agree with may_hold at every length, chain 1 and chain 20 included.
+TEST_F(WordTablesTest, LengthsThatMayHoldAgreeWithMayHold) {
+    add_user("q", "k", true);
+    add_user("Wabcdefghijklmnopqrstuvwxyz", "w", true);
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"built-in keys begin like this", "waterstaat"},
+        {"capitals meet lower case", "WATERLANDSCHAPPEN"},
+        {"a one-letter key", "qatar"},
+        {"only a key of 20 or more", std::string("wab") + std::string(70, 'c')},
+        {"no key begins like this", "xyzzy"},
+        {"white space first", " water"},
+        {"white space second", "w\tater"},
+    };
+    const WordTable& table = translation_state.part_words;
+    for (const auto& c : cases) {
+        const std::uint64_t lengths = table.lengths_that_may_hold(c.text.c_str());
+        for (size_t n = 1; n <= c.text.size(); ++n) {
+            const std::string piece = c.text.substr(0, n);
+            const bool allowed = (lengths >> std::min<size_t>(n, 63)) & 1u;
+            EXPECT_TRUE(allowed || !table.may_hold(WordTable::chain_of_length(n), piece.c_str())) << c.name << ", length " << n;
         }
     }
 }
