@@ -24,6 +24,9 @@ QByteArray Archive::readAll() const {
 
 void Archive::writeAll(const QByteArray& bytes) const {
     QSaveFile file(path_);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    // Unbuffered, so that a write the disk cuts short shows in write()'s
+    // count: buffered, Qt 6.4 commits the cut file as if all went well.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(bytes) != bytes.size() ||
+        !file.commit())
         throw DocumentError(QStringLiteral("Cannot save %1.\n%2").arg(path_, file.errorString()));
 }

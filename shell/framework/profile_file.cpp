@@ -240,8 +240,10 @@ bool ProfileFile::write(const QString& section, const std::vector<Change>& chang
         return false;
     }
     QSaveFile output(file_name);
-    if (!output.open(QIODevice::WriteOnly) || output.write(new_bytes) != new_bytes.size() ||
-        !output.commit()) {
+    // Unbuffered, so that a write the disk cuts short shows in write()'s
+    // count: buffered, Qt 6.4 commits the cut file as if all went well.
+    if (!output.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
+        output.write(new_bytes) != new_bytes.size() || !output.commit()) {
         error_ = QStringLiteral("Cannot write %1: %2").arg(file_name, output.errorString());
         return false;
     }
