@@ -108,9 +108,11 @@ std::optional<QString> PrintService::printTo(QPlainTextEdit& view, const QString
 }
 
 std::optional<QString> PrintService::printToPdf(QPlainTextEdit& view, const QString& file) {
-    // Written beside the target and renamed over it when complete.
+    // Written beside the target and renamed over it when complete; unbuffered,
+    // so that a write the disk cuts short makes commit() fail (buffered,
+    // Qt 6.4 commits the cut file as if all went well).
     QSaveFile output(file);
-    if (!output.open(QIODevice::WriteOnly))
+    if (!output.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return QStringLiteral("Cannot write %1: %2").arg(file, output.errorString());
     {
         QPdfWriter writer(&output);
