@@ -37,6 +37,13 @@ TranslationOutcome translate_unicode(std::u32string& text);
 // The same for UTF-8 text (which must be valid UTF-8).
 TranslationOutcome translate_utf8(std::string& text);
 
+// Translates the bytes of a whole text file, in place, as the filter does:
+// read as UTF-8 when they are valid UTF-8 (a byte-order mark set aside and
+// kept), else as Windows-1252; translated through the bridge; written back in
+// the same encoding, followed by the input's own trailing white space (the
+// engine trims its output's).
+[[nodiscard]] TranslationOutcome translate_file_bytes(std::string& bytes);
+
 // ---- Text encodings shared by the filter, the word file and the bridge -----
 bool is_valid_utf8(std::string_view bytes);
 // Decodes valid UTF-8; a leading byte-order mark is kept as U+FEFF.
