@@ -138,7 +138,7 @@ bool filter_one(const std::string& name) try {
 bool set_up_words(const Options& options) {
     switch (options.words) {
         case WordSource::None:
-            set_user_word_loader(nullptr);
+            set_user_word_source(nullptr);
             return true;
         case WordSource::EditorFile:
             install_user_word_loader(user_word_file_path());
