@@ -11,8 +11,10 @@
 #include <string_view>
 #include <utility>
 
+#include "scanner.h"
 #include "translate.h"
 #include "translation_state.h"
+#include "word_tables.h"
 
 TranslationState translation_state;
 
@@ -205,4 +207,9 @@ void ByteBuffer::reserve(size_t n) {
 
 void ByteBuffer::grow(size_t at_least) { reserve(std::max({at_least, 2 * capacity_, size_t{64}})); }
 
-int end_of_input_answer() { return 1; }
+void reset_translation_state() {
+    clear_word_tables();
+    translation_state = TranslationState{};
+    yytext[0] = '\0';
+    yyleng = 0;
+}

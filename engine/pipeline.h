@@ -25,5 +25,6 @@ void emit_string(const char* text);
 // and drops markers that form no code.
 void compose_accents(std::string& text);
 
-// The scanner asks this at the end of the input; 1 means nothing follows.
-int end_of_input_answer();
+// Puts every piece of the engine's state back as the program starts: trace
+// switches off, no user word source, empty tables, empty buffers.
+void reset_translation_state();
