@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -43,4 +45,16 @@ private:
 // translate_text reserves twice the text's length up front.
 struct OutputBuffer {
     ByteBuffer chars;
+};
+
+// What stands between the emitted bytes and the finished output: a marker
+// at the end of what has been composed waits for the character after it,
+// and trailing white space waits for a character that is not white space
+// (a run longer than kHeldInMemory goes on in a temporary file).
+struct OutputStage {
+    static constexpr size_t kHeldInMemory = 1 << 20;
+    unsigned pending_marker = 0;   // position of the marker plus one, 0 for none
+    std::string held_white_space;
+    std::FILE* held_spill = nullptr;
+    bool failed = false;            // the sink refused output; the rest is not taken
 };

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "scanner_state.h"
 
@@ -45,3 +46,5 @@ int yylex();
 // input_next_char the scan did not consume, counting from the first
 // character of the failing match. The scanner is clean for the next scan.
 long scanner_unconsumed_count();
+// Those characters themselves.
+std::string_view scanner_unconsumed_text();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // Start conditions.
 enum StartCondition { INITIAL = 0, WORD_START = 1, IN_WORD = 2, IN_TAG = 3 };
@@ -38,6 +39,7 @@ struct ScannerState {
     // ended, do not ask input_next_char again in this scan.
     bool input_ended = false;
     long unconsumed_after_stop = 0;
+    std::string unconsumed_text;  // after a stop: the text from the failing match on
     // Set by an action through scanner_limit_rule while the candidates of
     // one position are offered; rule 0 is no rule.
     int offered_rule = 0;  // the rule whose action runs

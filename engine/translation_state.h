@@ -13,12 +13,21 @@
 #include "translate.h"
 #include "word_table_state.h"
 
+class TextSource;
+class TextSink;
+
 struct TranslationState {
-    // Pipeline (pipeline.cpp). The input range is set by every call.
+    // Pipeline (pipeline.cpp). The input is taken from the source a chunk
+    // at a time ([input_begin, input_end) the chunk in hand), and the output
+    // goes to the sink through the output stage each time a chunk is done.
+    // All of it is set by every call.
     const char* input_begin = nullptr;
     const char* input_cursor = nullptr;
     const char* input_end = nullptr;
-    OutputBuffer output;           // created and released by every call
+    TextSource* input_source = nullptr;
+    TextSink* output_sink = nullptr;
+    OutputBuffer output;           // emptied into the sink after each chunk
+    OutputStage output_stage;
     unsigned char last_stored_char = 0;  // survives every call; never reset
 
     // Matching engine (scanner.cpp): buffer, match, start condition (the
