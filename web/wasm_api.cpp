@@ -61,10 +61,22 @@ enum PairFault : int {
     kUnstorable = 7,
 };
 
+bool engine_can_take_text(const std::string& utf8) { return engine_can_take(UserWord{U'F', utf8, ""}); }
+
+// The first character of a text the engine cannot take, in UTF-8.
+std::string first_unusable_character(const std::string& utf8) {
+    if (!is_valid_utf8(utf8)) return {};
+    for (const char32_t c : decode_utf8(utf8)) {
+        auto character = encode_utf8(std::u32string_view(&c, 1));
+        if (!engine_can_take_text(character)) return character;
+    }
+    return {};
+}
+
 PairFault find_pair_fault(const UserWord& pair) {
     if (pair.abn.find('/') != std::string::npos) return kSlashInAbn;
-    if (!engine_can_take(UserWord{pair.type, pair.abn, ""})) return kUnusableInAbn;
-    if (!engine_can_take(UserWord{pair.type, "", pair.accent})) return kUnusableInAccent;
+    if (!engine_can_take_text(pair.abn)) return kUnusableInAbn;
+    if (!engine_can_take_text(pair.accent)) return kUnusableInAccent;
     switch (find_user_word_fault(pair)) {
         case UserWordFault::None: return kPairFine;
         case UserWordFault::LineEndInText: return kLineEnd;
@@ -145,9 +157,15 @@ EMSCRIPTEN_KEEPALIVE int web_encode(const char* utf8, size_t size, int encoding,
 
 // ---- The user's word pairs (texts in UTF-8) ---------------------------------
 
+// Why the pair cannot be kept (a PairFault); for a character the engine
+// cannot take, that character is the result.
 EMSCRIPTEN_KEEPALIVE int web_pair_fault(uint32_t type, const char* abn, size_t abn_size, const char* accent,
                                         size_t accent_size) {
-    return find_pair_fault(pair_from(type, abn, abn_size, accent, accent_size));
+    const auto pair = pair_from(type, abn, abn_size, accent, accent_size);
+    const auto fault = find_pair_fault(pair);
+    if (fault == kUnusableInAbn) result = {first_unusable_character(pair.abn)};
+    if (fault == kUnusableInAccent) result = {first_unusable_character(pair.accent)};
+    return fault;
 }
 
 EMSCRIPTEN_KEEPALIVE void web_pairs_clear() { pairs.clear(); }

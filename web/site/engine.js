@@ -88,11 +88,13 @@ class FlerpEngine {
     return failed ? null : this.resultBytes();
   }
 
-  // null when the pair can be kept, else a fault name (PAIR_FAULTS).
+  // null when the pair can be kept, else { fault, character }: a fault
+  // name (PAIR_FAULTS) and, for an unusable character, that character.
   pairFault({ type, abn, accent }) {
     const code = this.withBytes([this.utf8(abn), this.utf8(accent)],
       (a, an, b, bn) => this.m._web_pair_fault(type.codePointAt(0), a, an, b, bn));
-    return PAIR_FAULTS[code];
+    if (code === 0) return null;
+    return { fault: PAIR_FAULTS[code], character: PAIR_FAULTS[code].startsWith('unusable') ? this.resultText() : '' };
   }
 
   // The pairs every later translation uses, in place of the earlier ones.
