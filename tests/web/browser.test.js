@@ -128,20 +128,25 @@ test('1 MB pasted is translated while the page keeps answering', async () => {
   const text = big.subarray(0, big.lastIndexOf(0x0a) + 1).toString();
   const expected = nativeFlerp(Buffer.from(text)).toString();
 
+  // A timer on the page's own thread notes the status at every tick: while
+  // the worker translates, the page goes on answering and ticks.
+  await page.evaluate(() => {
+    window.ticksWhileWorking = 0;
+    window.ticker = setInterval(() => {
+      if (document.getElementById('status').textContent === 'Wogking...') window.ticksWhileWorking++;
+    }, 5);
+  });
   await page.$eval('#abn', (element, pasted) => {
     element.value = pasted;
     element.dispatchEvent(new InputEvent('input', { inputType: 'insertFromPaste' }));
   }, text);
-  // The page answers while the worker translates: it shows its own work.
-  let answeredWhileWorking = false;
-  for (let i = 0; i < 3000; i++) {
-    const status = await page.$eval('#status', (element) => element.textContent);
-    if (status === 'Wogking...') answeredWhileWorking = true;
-    if (status === 'Reddy' && (await page.$eval('#flerp', (element) => element.value.length)) > 0
-        && (await value('#flerp')) === expected) break;
-    await new Promise((resolve) => setTimeout(resolve, 10));
-  }
-  assert.ok(answeredWhileWorking, 'the page did not answer during the translation');
+  await page.waitForFunction(() => document.getElementById('status').textContent === 'Reddy'
+    && document.getElementById('flerp').value.length > 900000, { timeout: 60000 });
+  const ticks = await page.evaluate(() => {
+    clearInterval(window.ticker);
+    return window.ticksWhileWorking;
+  });
+  assert.ok(ticks > 0, 'the page did not answer during the translation');
   assert.equal(await value('#flerp'), expected);
 });
 
