@@ -1,9 +1,12 @@
 // Speed of the WebAssembly engine against the native flerp filter, in one
 // run: 1 MiB of Dutch prose (the Dutch Debian FAQ, repeated, cut at a line
 // end) translated whole, best of several runs each, after one warm-up run
-// of the WebAssembly engine. Times are processor time (user + system), so
-// other work on a shared machine does not count; the native time includes
-// the process's start. Prints both times and their ratio.
+// of the WebAssembly engine. In node the times are processor time (user +
+// system), so other work on a shared machine does not count; the native
+// time includes the process's start. In headless Chromium (with puppeteer-
+// core installed in tests/web) the page's own worker translates, timed from
+// the page's request to its answer (wall-clock), against flerp's wall-clock
+// time. Prints the times and their ratios.
 // Usage: node web/bench.js SITE_DIR FLERP [RUNS]
 'use strict';
 
@@ -31,12 +34,87 @@ async function main() {
   const engine = await loadEngine(siteDir);
   engine.translateBytes(text);  // warm-up: the first call also compiles the hot code
   const wasm = best(runs, () => ownCpuTime(() => engine.translateBytes(text)));
-  fs.rmSync(path.dirname(file), { recursive: true });
+  console.log(`${text.length} bytes of Dutch, best of ${runs}:`);
+  console.log(`  processor time: native flerp ${native.toFixed(0)} ms, WebAssembly in node ${wasm.toFixed(0)} ms,`
+    + ` ratio ${(wasm / native).toFixed(2)}`);
 
-  console.log(`${text.length} bytes of Dutch, processor time, best of ${runs}:`);
-  console.log(`  native flerp        ${native.toFixed(0)} ms`);
-  console.log(`  WebAssembly (node)  ${wasm.toFixed(0)} ms`);
-  console.log(`  ratio               ${(wasm / native).toFixed(2)}`);
+  const nativeWall = best(runs, () => wallTime(() => nativeCpuTime(flerp, file)));
+  const chromium = await timeInChromium(siteDir, text.toString(), runs);
+  if (chromium !== null) {
+    const ratio = (ms) => (ms / nativeWall).toFixed(2);
+    console.log(`  wall-clock time: native flerp ${nativeWall.toFixed(0)} ms;`
+      + ` in Chromium the engine ${chromium.engineAlone.toFixed(0)} ms (ratio ${ratio(chromium.engineAlone)}),`
+      + ` the page's worker from request to answer ${chromium.roundTrip.toFixed(0)} ms (ratio ${ratio(chromium.roundTrip)})`);
+  }
+  fs.rmSync(path.dirname(file), { recursive: true });
+}
+
+function wallTime(fn) {
+  const start = process.hrtime.bigint();
+  fn();
+  return Number(process.hrtime.bigint() - start) / 1e6;
+}
+
+// Best times in Chromium of the engine alone and of the page's worker from
+// request to answer; null without puppeteer-core.
+async function timeInChromium(siteDir, text, runs) {
+  let harness;
+  try {
+    harness = require('../tests/web/harness.js');
+  } catch {
+    console.log('  (no Chromium timing: run npm ci in tests/web)');
+    return null;
+  }
+  const server = await harness.startServer(siteDir);
+  const chromium = await harness.launchChromium();
+  try {
+    const page = await chromium.browser.newPage();
+    await page.goto(server.url);
+    return await page.evaluate(async (dutch, count) => {
+      const best = async (translate) => {
+        await translate();  // warm-up
+        let fastest = Infinity;
+        for (let i = 0; i < count; i++) {
+          const start = performance.now();
+          await translate();
+          fastest = Math.min(fastest, performance.now() - start);
+        }
+        return fastest;
+      };
+      // The page's worker, from the page's request to its answer.
+      const worker = new Worker('worker.js');
+      const roundTrip = await best(() => new Promise((resolve) => {
+        worker.onmessage = resolve;
+        worker.postMessage({ id: 1, op: 'translate', text: dutch, trace: {} });
+      }));
+      worker.terminate();
+      // The engine alone, timed inside a worker of its own.
+      const base = new URL('.', location.href).href;
+      const source = `importScripts('${base}engine.js', '${base}flerp_engine.js');
+        onmessage = async ({ data }) => {
+          const engine = await FlerpEngine.load(createFlerpEngine, { locateFile: (file) => '${base}' + file });
+          const bytes = new TextEncoder().encode(data);
+          engine.translateBytes(bytes);
+          let fastest = Infinity;
+          for (let i = 0; i < ${count}; i++) {
+            const start = performance.now();
+            engine.translateBytes(bytes);
+            fastest = Math.min(fastest, performance.now() - start);
+          }
+          postMessage(fastest);
+        };`;
+      const timer = new Worker(URL.createObjectURL(new Blob([source], { type: 'text/javascript' })));
+      const engineAlone = await new Promise((resolve) => {
+        timer.onmessage = ({ data }) => resolve(data);
+        timer.postMessage(dutch);
+      });
+      timer.terminate();
+      return { roundTrip, engineAlone };
+    }, text, runs);
+  } finally {
+    await harness.closeChromium(chromium);
+    harness.end(server.process);
+  }
 }
 
 // The child's user and system time as GNU time reports it (10 ms steps).

@@ -372,7 +372,9 @@ function wireWordDialogs() {
     $('words').showModal();
     $('words-close').focus();
   });
+  // As in the editor, Cancel keeps the changes made: they are already kept.
   $('words-close').addEventListener('click', () => $('words').close());
+  $('words-cancel').addEventListener('click', () => $('words').close());
   $('word-edit').addEventListener('click', onEditWord);
   $('word-list').addEventListener('dblclick', onEditWord);
   $('word-list').addEventListener('keydown', (event) => {
