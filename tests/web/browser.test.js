@@ -66,9 +66,15 @@ async function downloaded(name) {
   return bytes;
 }
 
-test('typed Dutch shows in the accent', async () => {
+test('typed Dutch shows in the accent, traced as the directives trace it while a switch is on', async () => {
   const dutch = 'De kat zit op de mat. Ik ga naar huis, want het water is koud.';
   await typeAbn(dutch);
+  await accentBecomes(nativeFlerp(Buffer.from(dutch)).toString());
+  await page.click('#trace-d');
+  await page.click('#trace-s');
+  await accentBecomes(nativeFlerp(Buffer.from(`#%+d\n#%+s\n${dutch}`)).toString());
+  await page.click('#trace-d');
+  await page.click('#trace-s');
   await accentBecomes(nativeFlerp(Buffer.from(dutch)).toString());
 });
 

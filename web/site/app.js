@@ -42,11 +42,15 @@ function say(text) {
 
 // ---- Translation as you type ------------------------------------------------
 
-const translation = { timer: 0, running: false, again: false };
+// shown: what the accent on the page is the translation of; waiting: the
+// callers of accentReady.
+const translation = { timer: 0, running: false, again: false, shown: null, waiting: [], pairsVersion: 0 };
 
 function traceSwitches() {
   return { rules: $('trace-d').checked, lines: $('trace-l').checked, syllables: $('trace-s').checked };
 }
+
+const currentRequest = () => JSON.stringify([$('abn').value, traceSwitches(), translation.pairsVersion]);
 
 function scheduleTranslation() {
   clearTimeout(translation.timer);
@@ -55,6 +59,7 @@ function scheduleTranslation() {
 
 // One translation at a time; text typed meanwhile is taken when it ends.
 async function translateNow() {
+  clearTimeout(translation.timer);
   if (translation.running) {
     translation.again = true;
     return;
@@ -62,17 +67,32 @@ async function translateNow() {
   translation.running = true;
   translation.again = false;
   say('Wogking...');
+  const request = currentRequest();
+  let failed = false;
   try {
     const { text, complete } = await call('translate', { text: $('abn').value, trace: traceSwitches() });
     if (!translation.again) {
       $('flerp').value = text;
+      translation.shown = request;
       say(complete ? 'Reddy' : 'Too long a match foah de scannâh: de rest of de text is left untranslated.');
     }
   } catch (error) {
+    failed = true;
     say(`De translation feild: ${error.message}`);
   }
   translation.running = false;
-  if (translation.again) translateNow();
+  const stale = translation.waiting.length > 0 && translation.shown !== currentRequest();
+  if (translation.again || (stale && !failed)) translateNow();
+  else translation.waiting.splice(0).forEach((resolve) => resolve());
+}
+
+// Settles when the accent on the page belongs to the text as it is now
+// (or its translation failed, which the status line says).
+function accentReady() {
+  if (!translation.running && translation.shown === currentRequest()) return Promise.resolve();
+  const ready = new Promise((resolve) => translation.waiting.push(resolve));
+  translateNow();
+  return ready;
 }
 
 // ---- The document: open, save, copy -----------------------------------------
@@ -96,7 +116,7 @@ async function openFile(file) {
     Object.assign(doc, { name: file.name, encoding, byteOrderMark, crlf: text.includes('\r\n') });
     $('abn').value = text;
     showDocument();
-    await translateNow();
+    await accentReady();
     say(`Aupened ${file.name}`);
   } catch (error) {
     say(`Cannot aupe ${file.name}: ${error.message}`);
@@ -114,6 +134,7 @@ function download(bytes, name, type) {
 }
 
 async function saveResult() {
+  await accentReady();
   const text = doc.crlf ? $('flerp').value.replace(/\n/g, '\r\n') : $('flerp').value;
   try {
     let { bytes } = await call('encode', { text, encoding: doc.encoding, byteOrderMark: doc.byteOrderMark });
@@ -134,6 +155,7 @@ async function saveResult() {
 }
 
 async function copyResult() {
+  await accentReady();
   try {
     await navigator.clipboard.writeText($('flerp').value);
   } catch {
@@ -184,6 +206,7 @@ async function pairsChanged() {
   }
   showPairs();
   await call('setPairs', { pairs });
+  translation.pairsVersion++;
   scheduleTranslation();
 }
 
