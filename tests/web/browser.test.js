@@ -142,12 +142,17 @@ test('1 MB pasted is translated while the page keeps answering', async () => {
       if (document.getElementById('status').textContent === 'Wogking...') window.ticksWhileWorking++;
     }, 5);
   });
-  await page.$eval('#abn', (element, pasted) => {
-    element.value = pasted;
-    element.dispatchEvent(new InputEvent('input', { inputType: 'insertFromPaste' }));
-  }, text);
+  await chromium.browser.defaultBrowserContext().overridePermissions(server.url,
+    ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+  await page.evaluate((pasted) => navigator.clipboard.writeText(pasted), text);
+  await page.$eval('#abn', (element) => { element.value = ''; });
+  await page.focus('#abn');
+  await page.keyboard.down('Control');
+  await page.keyboard.press('v');
+  await page.keyboard.up('Control');
   await page.waitForFunction(() => document.getElementById('status').textContent === 'Reddy'
-    && document.getElementById('flerp').value.length > 900000, { timeout: 60000 });
+    && document.getElementById('flerp').value.length > 900000, { timeout: 120000 });
+  assert.equal(await value('#abn'), text);
   const ticks = await page.evaluate(() => {
     clearInterval(window.ticker);
     return window.ticksWhileWorking;
