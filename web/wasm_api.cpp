@@ -178,10 +178,13 @@ EMSCRIPTEN_KEEPALIVE void web_pairs_add(uint32_t type, const char* abn, size_t a
 }
 
 EMSCRIPTEN_KEEPALIVE size_t web_pair_count() { return pairs.size(); }
-EMSCRIPTEN_KEEPALIVE uint32_t web_pair_type(size_t index) { return pairs.at(index).type; }
-// The pair's ABN text (which 0) or accent text (which 1) as the result.
+// 0 for an index past the end.
+EMSCRIPTEN_KEEPALIVE uint32_t web_pair_type(size_t index) { return index < pairs.size() ? pairs[index].type : 0; }
+// The pair's ABN text (which 0) or accent text (which 1) as the result;
+// empty for an index past the end.
 EMSCRIPTEN_KEEPALIVE void web_pair_text(size_t index, int which) {
-    result = {which == 0 ? pairs.at(index).abn : pairs.at(index).accent};
+    result = {};
+    if (index < pairs.size()) result.bytes = which == 0 ? pairs[index].abn : pairs[index].accent;
 }
 
 // Replaces the pairs by those of the section "[Flerps Wogts]" of a
