@@ -341,13 +341,23 @@ async function importPairs(file) {
 
 // ---- Wiring -----------------------------------------------------------------
 
+// The switches are a convenience: a browser without storage starts them off.
 function loadTraceSwitches() {
-  const stored = (localStorage.getItem(TRACE_KEY) || '').split('');
+  let stored = '';
+  try {
+    stored = localStorage.getItem(TRACE_KEY) || '';
+  } catch {
+    // no storage
+  }
   for (const letter of 'dls') $(`trace-${letter}`).checked = stored.includes(letter);
 }
 
 function saveTraceSwitches() {
-  localStorage.setItem(TRACE_KEY, [...'dls'].filter((letter) => $(`trace-${letter}`).checked).join(''));
+  try {
+    localStorage.setItem(TRACE_KEY, [...'dls'].filter((letter) => $(`trace-${letter}`).checked).join(''));
+  } catch {
+    // no storage
+  }
 }
 
 function wireDocument() {
