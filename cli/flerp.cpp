@@ -21,10 +21,6 @@ namespace {
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 
-// The white space the engine trims from the end of its output; the filter
-// puts the input's own run back.
-constexpr std::u32string_view kTrailingWhiteSpace = U" \t\n\v\f\r";
-
 void print_help() {
     std::fputs(
         "Usage: flerp [--words FILE | --no-words] [FILE]...\n"
@@ -120,20 +116,6 @@ FileBytes read_input(const std::string& name) {
     return name == "-" ? read_all_bytes(STDIN_FILENO) : read_whole_file(name);
 }
 
-// The translation of one whole input, in its own encoding, with its own
-// trailing white space; false when the scanner hit a limit.
-bool translate_input(std::string& bytes) {
-    auto file = decode_text_file(bytes);
-    const auto kept_end = file.text.find_last_not_of(kTrailingWhiteSpace) + 1;  // 0 when none
-    const auto trailing = file.text.substr(kept_end);
-    const auto outcome = translate_unicode(file.text);
-    file.text += trailing;
-    // Everything the bridge returns came from the input or from the
-    // engine's Windows-1252 output, so its own encoding can hold it.
-    bytes = *encode_text_file(file);
-    return outcome == TranslationOutcome::Complete;
-}
-
 // Translates one input to standard output; false after any failure.
 bool filter_one(const std::string& name) try {
     auto input = read_input(name);
@@ -141,7 +123,7 @@ bool filter_one(const std::string& name) try {
         print_file_error(name, std::strerror(input.error));
         return false;
     }
-    const bool complete = translate_input(input.bytes);
+    const bool complete = translate_file_bytes(input.bytes) == TranslationOutcome::Complete;
     std::fwrite(input.bytes.data(), 1, input.bytes.size(), stdout);
     if (!complete) {
         print_file_error(name, "too long a match for the scanner; the rest is copied untranslated");
@@ -156,7 +138,7 @@ bool filter_one(const std::string& name) try {
 bool set_up_words(const Options& options) {
     switch (options.words) {
         case WordSource::None:
-            set_user_word_loader(nullptr);
+            set_user_word_source(nullptr);
             return true;
         case WordSource::EditorFile:
             install_user_word_loader(user_word_file_path());

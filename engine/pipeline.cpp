@@ -18,8 +18,6 @@ TranslationState translation_state;
 
 namespace {
 
-std::function<void()> user_word_loader;
-
 constexpr std::string_view kAccentMarkers = "':^`~";
 constexpr std::string_view kAccentLetters = "AEIOUNaeioun";
 
@@ -63,18 +61,14 @@ void trim_trailing_white_space(std::string& text) {
 
 }  // namespace
 
-void set_user_word_loader(std::function<void()> loader) { user_word_loader = std::move(loader); }
-
 TranslationOutcome translate_text(std::string& text) {
     auto& s = translation_state;
     text.resize(std::strlen(text.c_str()));  // the engine's text ends at its first NUL
     text.push_back(' ');
 
-    clear_word_tables();
-    load_builtin_words();
+    refresh_word_tables();
     s.output.chars.clear();
     s.output.chars.reserve(2 * text.size());
-    if (user_word_loader) user_word_loader();
 
     s.input_begin = text.data();
     s.input_cursor = text.data();

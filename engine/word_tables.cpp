@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <utility>
 
 #include "case_emit.h"
 #include "pipeline.h"
@@ -26,9 +28,11 @@ void lower_in_place(char* text) {
     for (; *text != '\0'; ++text) *text = lowered(*text);
 }
 
-void lower_in_place(std::string& text) {
-    for (char& c : text) c = lowered(c);
-}
+// The user word source and the list the tables were last built with; the
+// list is held so that its address cannot come back for another list.
+std::function<UserPairList()> user_word_source;
+UserPairList built_with;
+bool tables_built = false;
 
 // Hash of the chain number and the first `chain` characters of a text that
 // are not white space, lowered; false when the text has fewer. Over a key it
@@ -49,7 +53,7 @@ bool hash_of_text(const char* text, int chain, unsigned& hash) {
     return true;
 }
 
-unsigned bucket_of(unsigned hash) { return hash & (WordTable::kBuckets - 1); }
+unsigned bucket_of(const WordTable& table, unsigned hash) { return hash & static_cast<unsigned>(table.buckets.size() - 1); }
 
 static_assert(WordTable::kStartSlots == 1u << 10);
 
@@ -80,8 +84,7 @@ void add_entry(WordTable& table, char* key, char* replacement, bool owned) {
     table.chains[chain] = entry;
     // A key with white space can never be found; its hash only has to exist.
     if (!hash_of_text(key, chain, entry->hash)) entry->hash = 0;
-    entry->next_in_bucket = table.buckets[bucket_of(entry->hash)];
-    table.buckets[bucket_of(entry->hash)] = entry;
+    entry->next_in_bucket = nullptr;
     unsigned slot = 0;
     start_slot_of_text(key, chain, slot);  // a key too short for it can never be found
     entry->start_slot = static_cast<unsigned short>(slot);
@@ -92,7 +95,6 @@ void clear_table(WordTable& table) {
     for (auto& head : table.chains) {
         for (WordEntry* entry = head; entry != nullptr;) {
             WordEntry* older = entry->next;
-            table.buckets[bucket_of(entry->hash)] = nullptr;
             table.chains_by_start[entry->start_slot] = 0;
             if (entry->owned) {
                 std::free(entry->key);
@@ -103,11 +105,44 @@ void clear_table(WordTable& table) {
         }
         head = nullptr;
     }
+    table.buckets.clear();
 }
 
-char* copy_of(const std::string& text) {
+// Hangs every entry into its hash bucket, newest first within a chain as in
+// the chain itself, with buckets enough for one entry each.
+void index_table(WordTable& table) {
+    size_t entries = 0;
+    for (const WordEntry* head : table.chains) {
+        for (const WordEntry* entry = head; entry != nullptr; entry = entry->next) ++entries;
+    }
+    size_t bucket_count = 16;
+    while (bucket_count < entries) bucket_count *= 2;
+    table.buckets.assign(bucket_count, nullptr);
+    std::vector<WordEntry*> last(bucket_count, nullptr);
+    for (WordEntry* head : table.chains) {
+        for (WordEntry* entry = head; entry != nullptr; entry = entry->next) {
+            const unsigned bucket = bucket_of(table, entry->hash);
+            (last[bucket] ? last[bucket]->next_in_bucket : table.buckets[bucket]) = entry;
+            last[bucket] = entry;
+        }
+    }
+}
+
+// Lowers every key and replacement of the list in place and adds entries
+// that borrow them, in list order, so a later row wins.
+void add_builtin_list(BuiltinPair* list, WordTable& table) {
+    for (BuiltinPair* pair = list; pair->key[0] != '\0'; ++pair) {
+        lower_in_place(pair->key);
+        lower_in_place(pair->replacement);
+        add_entry(table, pair->key, pair->replacement, false);
+    }
+}
+
+// A lowered copy the table owns.
+char* lowered_copy(const std::string& text) {
     char* copy = strdup(text.c_str());
     if (copy == nullptr) out_of_memory();
+    lower_in_place(copy);
     return copy;
 }
 
@@ -115,8 +150,8 @@ char* copy_of(const std::string& text) {
 // among those that share the text's hash.
 [[gnu::noinline]] const WordEntry* find_hashed_entry(const WordTable& table, int chain, const char* text) {
     unsigned hash = 0;
-    if (!hash_of_text(text, chain, hash)) return nullptr;
-    for (const WordEntry* entry = table.buckets[bucket_of(hash)]; entry != nullptr; entry = entry->next_in_bucket) {
+    if (table.buckets.empty() || !hash_of_text(text, chain, hash)) return nullptr;
+    for (const WordEntry* entry = table.buckets[bucket_of(table, hash)]; entry != nullptr; entry = entry->next_in_bucket) {
         if (entry->hash == hash && entry->chain == chain && keys_equal(entry->key, text)) return entry;
     }
     return nullptr;
@@ -147,27 +182,37 @@ void clear_word_tables() {
     clear_table(translation_state.full_words);
     clear_table(translation_state.part_words);
     clear_table(translation_state.double_words);
+    tables_built = false;
+    built_with.reset();
 }
 
-void load_builtin_words() {
-    add_builtin_list(builtin_full_words, translation_state.full_words);
-    add_builtin_list(builtin_double_words, translation_state.double_words);
-    add_builtin_list(builtin_part_words, translation_state.part_words);
-}
-
-void add_builtin_list(BuiltinPair* list, WordTable& table) {
-    for (BuiltinPair* pair = list; pair->key[0] != '\0'; ++pair) {
-        lower_in_place(pair->key);
-        lower_in_place(pair->replacement);
-        add_entry(table, pair->key, pair->replacement, false);
+void build_word_tables(const std::vector<UserPair>& user_pairs) {
+    auto& s = translation_state;
+    clear_word_tables();
+    add_builtin_list(builtin_full_words, s.full_words);
+    add_builtin_list(builtin_double_words, s.double_words);
+    add_builtin_list(builtin_part_words, s.part_words);
+    for (const auto& pair : user_pairs) {
+        add_entry(pair.part_word ? s.part_words : s.full_words, lowered_copy(pair.key), lowered_copy(pair.replacement), true);
     }
+    for (auto* table : {&s.full_words, &s.part_words, &s.double_words}) index_table(*table);
 }
 
-void add_user_word(std::string& key, std::string& replacement, bool to_part_words) {
-    lower_in_place(key);
-    lower_in_place(replacement);
-    auto& table = to_part_words ? translation_state.part_words : translation_state.full_words;
-    add_entry(table, copy_of(key), copy_of(replacement), true);
+void set_user_word_source(std::function<UserPairList()> source) { user_word_source = std::move(source); }
+
+void refresh_word_tables() {
+    UserPairList pairs = user_word_source ? user_word_source() : nullptr;
+    // The tables are only read while a translation runs, so tables built
+    // from the same list are the tables a rebuild would give.
+    if (tables_built && pairs == built_with) return;
+    static const std::vector<UserPair> kNoPairs;
+    build_word_tables(pairs ? *pairs : kNoPairs);
+    built_with = std::move(pairs);
+    tables_built = true;
+}
+
+void lower_engine_text(std::string& text) {
+    for (char& c : text) c = lowered(c);
 }
 
 bool lookup_full_word(const char* text, int length) {

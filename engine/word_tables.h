@@ -5,8 +5,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "builtin_words.h"
+#include "translate.h"
 
 struct WordEntry {
     char* replacement;  // lower case
@@ -25,13 +27,13 @@ struct WordEntry {
 // that cannot match and still find the entry a walk of the chain would:
 // which chains hold keys that start with a given two characters, which
 // turns most lookups away at once, and a hash of the chain number and the
-// key's first (up to 20) characters.
+// key's first (up to 20) characters, with as many buckets as entries
+// (rounded up to a power of two), so a large user list stays one probe.
 struct WordTable {
     static constexpr int kChains = 21;
-    static constexpr unsigned kBuckets = 512;
     static constexpr unsigned kStartSlots = 1024;
     WordEntry* chains[kChains] = {};
-    WordEntry* buckets[kBuckets] = {};
+    std::vector<WordEntry*> buckets;  // empty until the table is indexed
     // By the five low bits of each of a key's first two characters (so the
     // two cases of a letter meet): one bit per chain with such a key.
     unsigned chains_by_start[kStartSlots] = {};
@@ -76,11 +78,13 @@ private:
     bool may_hold_spaced(int chain, const char* text) const;
 };
 
-// Adds the three built-in lists to their tables.
-void load_builtin_words();
-// Lowers every key and replacement of the list in place and adds entries
-// that borrow them, in list order, so a later row wins.
-void add_builtin_list(BuiltinPair* list, WordTable& table);
+// Empties the tables and fills them: the three built-in lists, then the
+// user's pairs in order, so a later pair wins.
+void build_word_tables(const std::vector<UserPair>& user_pairs);
+// Makes the tables hold the built-in lists and the user word source's
+// current pairs; rebuilds them only when that list is not the one they were
+// built with.
+void refresh_word_tables();
 
 // Each lookup takes the current match (yytext). On a hit it traces the hit,
 // emits the replacement in the match's case and walks the match's syllables.

@@ -50,23 +50,13 @@ inline bool any_trace_on() {
 // A few user pairs, so that user words (accent notation and Latin-1 letters
 // in the replacement) take part in every fuzzed translation.
 inline void install_fuzz_user_words() {
-    set_user_word_loader([] {
-        const struct {
-            const char* key;
-            const char* replacement;
-            bool part;
-        } pairs[] = {
-            {"fuzz", "f^ahs", false},
-            {"wereld", "w\xE8reld", false},
-            {"heid", "h'eit", true},
-            {"oo", "^o:o", true},
-        };
-        for (const auto& pair : pairs) {
-            std::string key = pair.key;
-            std::string replacement = pair.replacement;
-            add_user_word(key, replacement, pair.part);
-        }
+    static const UserPairList pairs = std::make_shared<const std::vector<UserPair>>(std::vector<UserPair>{
+        {"fuzz", "f^ahs", false},
+        {"wereld", "w\xE8reld", false},
+        {"heid", "h'eit", true},
+        {"oo", "^o:o", true},
     });
+    set_user_word_source([] { return pairs; });
 }
 
 // Whether the text holds a run of letters long enough to make the scanner

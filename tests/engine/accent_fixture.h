@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "scanner.h"
 #include "translate.h"
@@ -21,14 +22,20 @@ protected:
         translation_state.output.chars.clear();
         translation_state.last_stored_char = 0;
         translation_state.last_match_char = 0;
-        clear_word_tables();
-        load_builtin_words();
+        user_pairs_.clear();
+        build_word_tables(user_pairs_);
     }
     void TearDown() override {
         translation_state.trace_rules = translation_state.trace_lines = translation_state.trace_syllables = 0;
         translation_state.output.chars.clear();
         translation_state.last_match_char = saved_;
         clear_word_tables();
+    }
+
+    // Adds a user pair after those added before and rebuilds the tables.
+    void add_user(std::string key, std::string replacement, bool to_part_words) {
+        user_pairs_.push_back({std::move(key), std::move(replacement), to_part_words});
+        build_word_tables(user_pairs_);
     }
 
     // Makes text the current match.
@@ -46,4 +53,5 @@ protected:
 
 private:
     int saved_ = 0;
+    std::vector<UserPair> user_pairs_;
 };
