@@ -38,7 +38,7 @@ flerp_result set_up_words(flerp_words words, const char* word_file) {
             install_user_word_loader(word_file);
             return FLERP_OK;
         case FLERP_WORDS_NONE:
-            set_user_word_loader(nullptr);
+            set_user_word_source(nullptr);
             return FLERP_OK;
     }
     return FLERP_BAD_ARGUMENT;  // never reached: the words were checked
