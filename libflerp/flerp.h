@@ -37,7 +37,10 @@ typedef enum flerp_result {
     /* The failures; the result is left NULL. */
     FLERP_BAD_ARGUMENT = 2,
     FLERP_OUT_OF_MEMORY = 3,
-    FLERP_WORD_FILE_UNREADABLE = 4 /* errno tells why */
+    FLERP_WORD_FILE_UNREADABLE = 4, /* errno tells why */
+    /* flerp_translate_fd only; errno tells why. The output stops early. */
+    FLERP_READ_FAILED = 5,
+    FLERP_WRITE_FAILED = 6
 } flerp_result;
 
 /* Where the user's own word pairs come from. */
@@ -60,6 +63,18 @@ typedef enum flerp_words {
 FLERP_API flerp_result flerp_translate(const char *text, size_t length, flerp_words words,
                                        const char *word_file, char **result,
                                        size_t *result_length);
+
+/* Translates everything the descriptor input holds to the descriptor
+ * output, a piece at a time, so memory stays small whatever the size; the
+ * result is byte for byte that of flerp_translate over the whole input.
+ * The input is read twice (its encoding depends on every byte): an input
+ * that cannot seek (a pipe, a terminal) is first copied to an unlinked
+ * temporary file in $TMPDIR (or /tmp). Nothing is written before the input
+ * has been read once. Neither descriptor is closed. words and word_file as
+ * for flerp_translate; FLERP_SCANNER_LIMIT means the output so far, then the
+ * untouched rest of the input, was written. */
+FLERP_API flerp_result flerp_translate_fd(int input, int output, flerp_words words,
+                                          const char *word_file);
 
 /* Frees a result of flerp_translate; NULL is allowed. */
 FLERP_API void flerp_free(char *result);

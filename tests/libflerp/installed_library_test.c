@@ -1,10 +1,15 @@
 /* Checks libflerp as a program outside the project sees it: built against
  * the installed header and library through pkg-config. Argument: a folder
  * for scratch files. */
+#define _POSIX_C_SOURCE 200809L
+
 #include <errno.h>
+#include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+
+#include <unistd.h>
 
 #include <flerp.h>
 
@@ -54,6 +59,39 @@ static void expect_scanner_limit(void) {
     flerp_free(result);
 }
 
+/* flerp_translate_fd from one file into another, and a refused output. */
+static void expect_descriptor_translation(const char *folder) {
+    char in_name[4096], out_name[4096];
+    snprintf(in_name, sizeof in_name, "%s/in.txt", folder);
+    snprintf(out_name, sizeof out_name, "%s/out.txt", folder);
+    FILE *f = fopen(in_name, "w");
+    if (f == NULL || fputs("water \xF0\x9F\x8C\x8A\n", f) < 0 || fclose(f) != 0) {
+        expect(0, "the descriptor test's input is written");
+        return;
+    }
+    int input = open(in_name, O_RDONLY);
+    int output = open(out_name, O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    expect(flerp_translate_fd(input, output, FLERP_WORDS_NONE, NULL) == FLERP_OK, "a file to a file");
+    close(output);
+    char got[64] = "";
+    f = fopen(out_name, "r");
+    size_t n = f != NULL ? fread(got, 1, sizeof got - 1, f) : 0;
+    if (f != NULL) fclose(f);
+    expect(n == strlen("wat\xC3\xA2h \xF0\x9F\x8C\x8A\n") && strcmp(got, "wat\xC3\xA2h \xF0\x9F\x8C\x8A\n") == 0,
+           "a file to a file: the translation");
+
+    int read_only = open(out_name, O_RDONLY);
+    lseek(input, 0, SEEK_SET);
+    errno = 0;
+    expect(flerp_translate_fd(input, read_only, FLERP_WORDS_NONE, NULL) == FLERP_WRITE_FAILED,
+           "an output that refuses to be written");
+    expect(errno == EBADF, "errno says why the output refused");
+    expect(flerp_translate_fd(-1, read_only, FLERP_WORDS_NONE, NULL) == FLERP_BAD_ARGUMENT,
+           "no input descriptor");
+    close(read_only);
+    close(input);
+}
+
 int main(int argc, char **argv) {
     if (argc != 2) {
         fprintf(stderr, "usage: %s SCRATCH_FOLDER\n", argv[0]);
@@ -75,6 +113,7 @@ int main(int argc, char **argv) {
     expect_translation("water", FLERP_WORDS_FILE, word_file, "plons", "a word file's pair");
 
     expect_scanner_limit();
+    expect_descriptor_translation(argv[1]);
 
     expect_failure(NULL, 5, FLERP_WORDS_NONE, NULL, 1, FLERP_BAD_ARGUMENT, "NULL text");
     expect_failure("water", 5, FLERP_WORDS_NONE, NULL, 0, FLERP_BAD_ARGUMENT, "NULL result");
@@ -85,7 +124,8 @@ int main(int argc, char **argv) {
     expect(errno == ENOENT, "errno names a missing word file");
 
     const flerp_result results[] = {FLERP_OK, FLERP_SCANNER_LIMIT, FLERP_BAD_ARGUMENT,
-                                    FLERP_OUT_OF_MEMORY, FLERP_WORD_FILE_UNREADABLE};
+                                    FLERP_OUT_OF_MEMORY, FLERP_WORD_FILE_UNREADABLE,
+                                    FLERP_READ_FAILED, FLERP_WRITE_FAILED};
     for (size_t i = 0; i < sizeof results / sizeof results[0]; ++i) {
         for (size_t j = 0; j < i; ++j) {
             expect(strcmp(flerp_result_message(results[i]), flerp_result_message(results[j])) != 0,
