@@ -24,7 +24,7 @@ MAY_INCLUDE = {
     "framework": {"framework", "engine", "profile"},
     "vocabulary": {"vocabulary", "framework", "engine", "profile", "res"},
     "shell": {"shell", "vocabulary", "framework", "engine", "profile", "res"},
-    "cli": {"cli", "vocabulary", "engine", "profile"},
+    "cli": {"cli", "libflerp", "vocabulary", "engine", "profile"},
     "libflerp": {"libflerp", "vocabulary", "engine", "profile"},
     "web": {"web", "vocabulary", "engine", "profile"},
 }

@@ -80,6 +80,22 @@ static void expect_descriptor_translation(const char *folder) {
     expect(n == strlen("wat\xC3\xA2h \xF0\x9F\x8C\x8A\n") && strcmp(got, "wat\xC3\xA2h \xF0\x9F\x8C\x8A\n") == 0,
            "a file to a file: the translation");
 
+    /* A pipe cannot go back, so the library copies it aside first. */
+    int pipe_ends[2];
+    if (pipe(pipe_ends) == 0) {
+        expect(write(pipe_ends[1], "water\n", 6) == 6, "the pipe takes the input");
+        close(pipe_ends[1]);
+        output = open(out_name, O_WRONLY | O_TRUNC);
+        expect(flerp_translate_fd(pipe_ends[0], output, FLERP_WORDS_NONE, NULL) == FLERP_OK, "a pipe to a file");
+        close(output);
+        close(pipe_ends[0]);
+        f = fopen(out_name, "r");
+        n = f != NULL ? fread(got, 1, sizeof got - 1, f) : 0;
+        got[n] = '\0';
+        if (f != NULL) fclose(f);
+        expect(strcmp(got, "wat\xC3\xA2h\n") == 0, "a pipe to a file: the translation");
+    }
+
     int read_only = open(out_name, O_RDONLY);
     lseek(input, 0, SEEK_SET);
     errno = 0;
