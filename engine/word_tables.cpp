@@ -7,6 +7,7 @@
 #include <cstring>
 #include <functional>
 #include <utility>
+#include <vector>
 
 #include "case_emit.h"
 #include "pipeline.h"
@@ -28,11 +29,6 @@ void lower_in_place(char* text) {
     for (; *text != '\0'; ++text) *text = lowered(*text);
 }
 
-// The user word source and the list the tables were last built with; the
-// list is held so that its address cannot come back for another list.
-std::function<UserPairList()> user_word_source;
-UserPairList built_with;
-bool tables_built = false;
 
 // Hash of the chain number and the first `chain` characters of a text that
 // are not white space, lowered; false when the text has fewer. Over a key it
@@ -68,14 +64,14 @@ bool start_slot_of_text(const char* text, int chain, unsigned& slot) {
         if (is_white_space(c)) continue;
         leading[taken++] = c;
     }
-    slot = WordTable::start_slot(leading[0], leading[1]);
+    slot = start_slot(leading[0], leading[1]);
     return true;
 }
 
 void add_entry(WordTable& table, char* key, char* replacement, bool owned) {
     auto* entry = static_cast<WordEntry*>(std::malloc(sizeof(WordEntry)));
     if (entry == nullptr) out_of_memory();
-    const int chain = WordTable::chain_of_length(std::strlen(key));
+    const int chain = chain_of_length(std::strlen(key));
     entry->replacement = replacement;
     entry->key = key;
     entry->owned = owned;
@@ -168,22 +164,22 @@ char* lowered_copy(const std::string& text) {
 // Emits the entry a walk of the chain would find (the newest whose key
 // keys_equal accepts for the text), if there is one.
 inline bool emit_found_entry(const WordTable& table, int chain, const char* text, int trace_number, const char* trace_name) {
-    return table.may_hold(chain, text) && emit_hit(find_hashed_entry(table, chain, text), trace_number, trace_name);
+    return may_hold(table, chain, text) && emit_hit(find_hashed_entry(table, chain, text), trace_number, trace_name);
 }
 
 }  // namespace
 
-[[gnu::noinline]] bool WordTable::may_hold_spaced(int chain, const char* text) const {
+[[gnu::noinline]] bool may_hold_spaced(const WordTable& table, int chain, const char* text) {
     unsigned slot = 0;
-    return start_slot_of_text(text, chain, slot) && chain_starts_with(chain, slot);
+    return start_slot_of_text(text, chain, slot) && chain_starts_with(table, chain, slot);
 }
 
 void clear_word_tables() {
     clear_table(translation_state.full_words);
     clear_table(translation_state.part_words);
     clear_table(translation_state.double_words);
-    tables_built = false;
-    built_with.reset();
+    translation_state.tables_built = false;
+    translation_state.tables_built_with.reset();
 }
 
 void build_word_tables(const std::vector<UserPair>& user_pairs) {
@@ -198,17 +194,18 @@ void build_word_tables(const std::vector<UserPair>& user_pairs) {
     for (auto* table : {&s.full_words, &s.part_words, &s.double_words}) index_table(*table);
 }
 
-void set_user_word_source(std::function<UserPairList()> source) { user_word_source = std::move(source); }
+void set_user_word_source(std::function<UserPairList()> source) { translation_state.user_word_source = std::move(source); }
 
 void refresh_word_tables() {
-    UserPairList pairs = user_word_source ? user_word_source() : nullptr;
+    auto& s = translation_state;
+    UserPairList pairs = s.user_word_source ? s.user_word_source() : nullptr;
     // The tables are only read while a translation runs, so tables built
     // from the same list are the tables a rebuild would give.
-    if (tables_built && pairs == built_with) return;
+    if (s.tables_built && pairs == s.tables_built_with) return;
     static const std::vector<UserPair> kNoPairs;
     build_word_tables(pairs ? *pairs : kNoPairs);
-    built_with = std::move(pairs);
-    tables_built = true;
+    s.tables_built_with = std::move(pairs);
+    s.tables_built = true;
 }
 
 void lower_engine_text(std::string& text) {
@@ -217,13 +214,13 @@ void lower_engine_text(std::string& text) {
 
 bool lookup_full_word(const char* text, int length) {
     if (translation_state.trace_syllables) emit_string("*");
-    if (emit_found_entry(translation_state.full_words, WordTable::chain_of_length(length), text, 0, "translate")) return true;
+    if (emit_found_entry(translation_state.full_words, chain_of_length(length), text, 0, "translate")) return true;
     start_word(text);
     return false;
 }
 
 bool lookup_part_word(const char* text, int length) {
-    return emit_found_entry(translation_state.part_words, WordTable::chain_of_length(length), text, 1, "part");
+    return emit_found_entry(translation_state.part_words, chain_of_length(length), text, 1, "part");
 }
 
 bool lookup_double_word(const char* text) {
@@ -231,5 +228,5 @@ bool lookup_double_word(const char* text) {
     for (const char* at = text; *at != '\0'; ++at) {
         if (!is_white_space(static_cast<unsigned char>(*at))) ++letters;
     }
-    return emit_found_entry(translation_state.double_words, WordTable::chain_of_length(letters), text, 2, "doubleword");
+    return emit_found_entry(translation_state.double_words, chain_of_length(letters), text, 2, "doubleword");
 }

@@ -7,10 +7,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "translate.h"
+#include "pipeline.h"
 #include "translation_state.h"
 
 #define FUZZ_REQUIRE(condition, ...)                                              \
@@ -24,29 +27,6 @@
         }                                                                         \
     } while (false)
 
-// The state a translation inherits from the one before it, as at program
-// start, except for the three trace switches, which the low three bits of
-// `trace_bits` set (rules, lines, syllables).
-inline void reset_engine_state(uint8_t trace_bits) {
-    auto& s = translation_state;
-    s.last_stored_char = 0;
-    s.last_match_char = 0;
-    s.stress_ring = StressRing{};
-    s.syllable_stressed = 0;
-    s.syllable_count = 0;
-    s.in_vowel_group = false;
-    s.last_letter_kind = -1;
-    s.prev_letter_kind = -1;
-    s.trace_rules = trace_bits & 1;
-    s.trace_lines = (trace_bits >> 1) & 1;
-    s.trace_syllables = (trace_bits >> 2) & 1;
-}
-
-inline bool any_trace_on() {
-    const auto& s = translation_state;
-    return s.trace_rules || s.trace_lines || s.trace_syllables;
-}
-
 // A few user pairs, so that user words (accent notation and Latin-1 letters
 // in the replacement) take part in every fuzzed translation.
 inline void install_fuzz_user_words() {
@@ -58,6 +38,24 @@ inline void install_fuzz_user_words() {
     });
     set_user_word_source([] { return pairs; });
 }
+
+// The state a translation inherits from the one before it, as at program
+// start with the fuzzers' user words, except for the three trace switches,
+// which the low three bits of `trace_bits` set (rules, lines, syllables).
+inline void reset_engine_state(uint8_t trace_bits) {
+    reset_translation_state();
+    install_fuzz_user_words();
+    auto& s = translation_state;
+    s.trace_rules = trace_bits & 1;
+    s.trace_lines = (trace_bits >> 1) & 1;
+    s.trace_syllables = (trace_bits >> 2) & 1;
+}
+
+inline bool any_trace_on() {
+    const auto& s = translation_state;
+    return s.trace_rules || s.trace_lines || s.trace_syllables;
+}
+
 
 // Whether the text holds a run of letters long enough to make the scanner
 // crawl without reaching its 8192-character match limit: at each letter of

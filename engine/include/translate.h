@@ -3,6 +3,8 @@
 // engine never includes Qt and keeps all of its state program-wide.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -13,7 +15,9 @@
 // How a translation ended. A scanner limit (a match of 8192 characters or
 // more, or 16383 characters scanned for one match) stops the scan; the text
 // then holds the output so far followed by the untouched rest of the input.
-enum class TranslationOutcome { Complete, ScannerLimit };
+// OutputRefused: the place a streaming translation's output went to refused
+// it; the translation took no more input from there on.
+enum class TranslationOutcome { Complete, ScannerLimit, OutputRefused };
 
 // Rewrites an 8-bit (Windows-1252) text into the accent, in place. The text
 // ends at its first NUL, as the engine has always read it.
@@ -51,11 +55,51 @@ TranslationOutcome translate_unicode(std::u32string& text);
 // The same for UTF-8 text (which must be valid UTF-8).
 TranslationOutcome translate_utf8(std::string& text);
 
-// Translates the bytes of a whole text file, in place, as the filter does:
-// read as UTF-8 when they are valid UTF-8 (a byte-order mark set aside and
-// kept), else as Windows-1252; translated through the bridge; written back in
-// the same encoding, followed by the input's own trailing white space (the
-// engine trims its output's).
+// ---- Text files, streamed --------------------------------------------------
+// A text file is translated as the filter does it: read as UTF-8 when its
+// bytes are valid UTF-8 (a byte-order mark set aside and written back), else
+// as Windows-1252; translated through the Unicode bridge; written in the same
+// encoding, followed by the input's own trailing white space (the engine
+// trims its output's). The output is byte for byte that of translating the
+// whole file in one call, trace output and carried-over state included.
+
+// The input and output of a streamed translation. The input is read twice
+// (the encoding depends on every byte), so it must be able to go back.
+struct StreamIo {
+    // Reads up to n bytes: how many, 0 at the end, -1 on a failure (errno set).
+    std::function<long(char* into, size_t n)> read;
+    // Moves the input to `offset` bytes after the point where the translation
+    // began reading; false on a failure (errno set).
+    std::function<bool(std::uint64_t offset)> seek;
+    // Writes all n bytes; false on a failure (errno set).
+    std::function<bool(const char* bytes, size_t n)> write;
+};
+
+enum class StreamStatus {
+    Complete,
+    ScannerLimit,  // the output so far, then the untouched rest, was written
+    ReadFailed,    // the output stops early
+    WriteFailed,
+};
+
+struct StreamResult {
+    StreamStatus status = StreamStatus::Complete;
+    int error = 0;        // errno of a read or write failure
+    std::string message;  // what went wrong, for a person; empty when complete
+};
+
+// Translates the input to the output in pieces of 64 KiB, so memory stays
+// small whatever the size; nothing is written before the whole input has
+// been read once.
+[[nodiscard]] StreamResult translate_stream(const StreamIo& io);
+
+// translate_stream between two file descriptors. An input that cannot go
+// back (a pipe, a terminal) is first copied to an unlinked temporary file in
+// $TMPDIR (or /tmp). The output is written unbuffered by anything but the
+// engine's own pieces.
+[[nodiscard]] StreamResult translate_descriptor(int input, int output);
+
+// The same over bytes in memory, in place.
 [[nodiscard]] TranslationOutcome translate_file_bytes(std::string& bytes);
 
 // ---- Text encodings shared by the filter, the word file and the bridge -----

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "pipeline.h"
 #include "translate.h"
 #include "translation_state.h"
 #include "word_tables.h"
@@ -19,15 +20,12 @@ std::string translated(std::string text) {
     return text;
 }
 
-// Trace flags are program-wide: each test leaves them off and no user
-// word loader installed.
+// The engine's state is program-wide: each test starts from the state of a
+// fresh program and leaves it so.
 class AccentTest : public ::testing::Test {
 protected:
-    void SetUp() override { set_user_word_source(nullptr); }
-    void TearDown() override {
-        translation_state.trace_rules = translation_state.trace_lines = translation_state.trace_syllables = 0;
-        set_user_word_source(nullptr);
-    }
+    void SetUp() override { reset_translation_state(); }
+    void TearDown() override { reset_translation_state(); }
 };
 
 struct Example {

@@ -242,11 +242,11 @@ TEST_F(WordTablesTest, LengthsThatMayHoldAgreeWithMayHold) {
     };
     const WordTable& table = translation_state.part_words;
     for (const auto& c : cases) {
-        const std::uint64_t lengths = table.lengths_that_may_hold(c.text.c_str());
+        const std::uint64_t lengths = lengths_that_may_hold(table, c.text.c_str());
         for (size_t n = 1; n <= c.text.size(); ++n) {
             const std::string piece = c.text.substr(0, n);
             const bool allowed = (lengths >> std::min<size_t>(n, 63)) & 1u;
-            EXPECT_TRUE(allowed || !table.may_hold(WordTable::chain_of_length(n), piece.c_str())) << c.name << ", length " << n;
+            EXPECT_TRUE(allowed || !may_hold(table, chain_of_length(n), piece.c_str())) << c.name << ", length " << n;
         }
     }
 }
