@@ -1,18 +1,22 @@
 // The user word file: the section "[Flerps Wogts]" of Rarideve.ini, which
 // holds the user's own word pairs, one line "%c%s#%s\n" per pair. Reading
-// for the engine and for the Words dialog, the rewrite the dialog does when
-// it closes, and the loader that feeds every translation. No Qt.
+// for the engine and for the Words dialog, the rewrites of the section (the
+// profile store does the locking and the safe replace), and the loader that
+// feeds every translation. No Qt.
 //
-// Encoding: the file is written in UTF-8 and read as UTF-8, or as
-// Windows-1252 when it is not valid UTF-8 (a file from the old program).
-// UserWord texts are always UTF-8, the form the dialogs work in; the loader
-// turns them into the Windows-1252 bytes the engine wants.
+// Encoding: the section is written in UTF-8 and read as UTF-8, or as
+// Windows-1252 when its bytes are not valid UTF-8 (a file from the old
+// program); the rest of the file is no business of ours and is kept byte
+// for byte. UserWord texts are always UTF-8, the form the dialogs work in;
+// the loader turns them into the Windows-1252 bytes the engine wants.
 #pragma once
 
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "result.h"
 
 struct UserWord {
     // The line's first character as read: 'F' puts the pair into
@@ -25,8 +29,7 @@ struct UserWord {
     bool operator==(const UserWord&) const = default;
 };
 
-// $XDG_CONFIG_HOME/rarideve/Rarideve.ini, or ~/.config/rarideve/Rarideve.ini
-// when XDG_CONFIG_HOME is unset, empty or not absolute.
+// Rarideve.ini in the configuration folder (profile_path()).
 std::filesystem::path user_word_file_path();
 
 // Calls visit once for each word line of the section, in file order. A
@@ -46,19 +49,22 @@ enum class UserWordFault {
 };
 UserWordFault find_user_word_fault(const UserWord& word);
 
-struct RewriteResult {
-    bool ok = true;
-    std::string message;  // why it failed, naming the file; empty on success
-    explicit operator bool() const { return ok; }
-};
-
 // Replaces the section by the given pairs, in order, keeping every other
-// line of the file. The new file is written in full to Rarideve.bak beside
-// it, flushed to disk and renamed over the old one in one step; the folder
-// is created (mode 0700) when missing. On any failure the old file is left
-// as it was, Rarideve.bak is removed and the result says why.
-RewriteResult rewrite_user_words(const std::filesystem::path& file,
-                                 const std::vector<UserWord>& words);
+// line of the file byte for byte (each header after the section gets an
+// empty line before it). Done under the profile store's lock and through
+// its safe replace: on any failure the old file is left as it was and the
+// result says why.
+Result rewrite_user_words(const std::filesystem::path& file, const std::vector<UserWord>& words);
+
+// The Words dialog's closing: applies the changes made since `as_opened`
+// was read (the pairs that are gone, the pairs that are new) to the section
+// as it stands now, so that pairs another instance wrote meanwhile survive.
+// The result lists `as_closed` in its order, then the pairs only the file
+// holds. A pair the dialog added or changed wins over another instance's
+// pair with the same type and ABN text; nothing else is dropped. Pairs are
+// compared with white space trimmed from both texts, as the dialog trims.
+Result apply_user_word_edits(const std::filesystem::path& file, const std::vector<UserWord>& as_opened,
+                             const std::vector<UserWord>& as_closed);
 
 // Whether the 8-bit engine can take the pair: both texts in Windows-1252,
 // without NUL and without the bytes Windows-1252 leaves undefined (the
