@@ -188,6 +188,11 @@ void change_key(std::string& bytes, std::string_view section, const KeyChange& c
     bytes.insert(offset, '[' + std::string(section) + ']' + line_end + new_line + line_end);
 }
 
+FileIdentity identity_of(const struct stat& info) {
+    return {info.st_dev, info.st_ino, info.st_size,
+            static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec};
+}
+
 }  // namespace
 
 fs::path profile_path() {
@@ -202,10 +207,18 @@ fs::path profile_path() {
     return folder / "rarideve" / "Rarideve.ini";
 }
 
+std::optional<FileIdentity> profile_identity(const fs::path& file) {
+    struct stat info;
+    if (::stat(file.c_str(), &info) != 0) return std::nullopt;
+    return identity_of(info);
+}
+
 ProfileBytes read_profile(const fs::path& file) {
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return {errno, {}};
+    if (fd < 0) return {errno, {}, {}};
     ProfileBytes read;
+    struct stat info;
+    if (::fstat(fd, &info) == 0) read.identity = identity_of(info);
     char buffer[65536];
     for (;;) {
         const auto n = ::read(fd, buffer, sizeof buffer);
@@ -215,7 +228,7 @@ ProfileBytes read_profile(const fs::path& file) {
         read.bytes.append(buffer, static_cast<size_t>(n));
     }
     ::close(fd);
-    if (read.error != 0) read.bytes.clear();
+    if (read.error != 0) read = {read.error, {}, {}};
     return read;
 }
 
@@ -231,7 +244,7 @@ Result rewrite_profile(const fs::path& file, const std::function<Result(std::str
     if (old.error != 0 && old.error != ENOENT) return Result::failure(describe_error(file, old.error));
     std::string bytes = old.bytes;
     if (auto changed = change(bytes); !changed) return changed;
-    if (old.error == 0 && bytes == old.bytes) return {};
+    if (bytes == old.bytes && (old.error == 0 || bytes.empty())) return {};  // nothing to write
     return replace_file(target, bytes, old.error == 0 ? mode_of(target) : std::nullopt);
 }
 

@@ -13,6 +13,7 @@
 // removed.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -26,9 +27,23 @@
 // when XDG_CONFIG_HOME is unset, empty or not absolute.
 std::filesystem::path profile_path();
 
+// What tells one version of the file from the next: every rewrite puts a
+// new file in place.
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t size = 0;
+    std::int64_t modified_ns = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+// The identity of the file as it is now; nothing when it cannot be seen.
+std::optional<FileIdentity> profile_identity(const std::filesystem::path& file);
+
 struct ProfileBytes {
-    int error = 0;       // errno of a failed read; ENOENT when there is no file
-    std::string bytes;   // the whole file, when read
+    int error = 0;                          // errno of a failed read; ENOENT when there is no file
+    std::string bytes;                      // the whole file, when read
+    std::optional<FileIdentity> identity;   // of the very file the bytes came from
 };
 
 // Reads the file without a lock.

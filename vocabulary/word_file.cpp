@@ -80,14 +80,6 @@ void for_each_word_line(std::string_view bytes, const WordLineVisit& visit) {
     if (!text.empty()) for_each_word_line(split_pieces(text), visit);
 }
 
-std::vector<UserWord> words_of(std::string_view bytes) {
-    std::vector<UserWord> words;
-    for_each_word_line(bytes, [&](char32_t type, std::u32string_view abn, std::u32string_view accent) {
-        words.push_back(UserWord{type, encode_utf8(abn), encode_utf8(accent)});
-    });
-    return words;
-}
-
 // ---- Rewriting the section ---------------------------------------------------
 
 void append_word_line(std::string& out, const UserWord& word) {
@@ -142,7 +134,7 @@ Result refuse_unstorable_pairs(const fs::path& file, const std::vector<UserWord>
 Result rewrite_section(const fs::path& file,
                        const std::function<std::vector<UserWord>(std::vector<UserWord> current)>& choose) {
     return rewrite_profile(file, [&](std::string& bytes) {
-        const auto words = choose(words_of(bytes));
+        const auto words = choose(user_words_in(bytes));
         if (auto refused = refuse_unstorable_pairs(file, words); !refused) return refused;
         bytes = compose_new_bytes(bytes, words);
         return Result{};
@@ -238,6 +230,15 @@ UserWordFault find_user_word_fault(const UserWord& word) {
     if (1 + abn.size() + 1 + accent.size() > kPieceLength) return UserWordFault::LineTooLong;
     return UserWordFault::None;
 }
+
+std::vector<UserWord> user_words_in(std::string_view file_bytes) {
+    std::vector<UserWord> words;
+    for_each_word_line(file_bytes, [&](char32_t type, std::u32string_view abn, std::u32string_view accent) {
+        words.push_back(UserWord{type, encode_utf8(abn), encode_utf8(accent)});
+    });
+    return words;
+}
+
 
 Result rewrite_user_words(const fs::path& file, const std::vector<UserWord>& words) {
     if (auto refused = refuse_unstorable_pairs(file, words); !refused) return refused;

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "result.h"
@@ -36,6 +37,9 @@ std::filesystem::path user_word_file_path();
 // missing or unreadable file, or a missing section, means no pairs.
 void read_user_words(const std::filesystem::path& file,
                      const std::function<void(const UserWord&)>& visit);
+
+// The word lines of the section in the bytes of a whole file, in file order.
+std::vector<UserWord> user_words_in(std::string_view file_bytes);
 
 // What keeps a pair from reading back as itself after a rewrite. The
 // Translation dialog refuses such pairs; the rewrite refuses them too.
@@ -72,6 +76,6 @@ Result apply_user_word_edits(const std::filesystem::path& file, const std::vecto
 // a file may still hold them, and a rewrite keeps them.
 bool engine_can_take(const UserWord& word);
 
-// Makes every translation read the pairs of this file afresh and add them
-// to the word tables, leaving out the pairs the engine cannot take.
+// Hands every translation the pairs of this file, leaving out the pairs the
+// engine cannot take (user_word_loader.h).
 void install_user_word_loader(std::filesystem::path file);
