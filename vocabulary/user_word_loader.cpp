@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "word_file.h"
 
@@ -67,9 +69,5 @@ UserPairList UserPairCache::pairs() {
 }
 
 void install_user_word_loader(std::filesystem::path file) {
-    set_user_word_loader([cache = std::make_shared<UserPairCache>(std::move(file))] {
-        const auto pairs = cache->pairs();
-        if (!pairs) return;
-        for (auto pair : *pairs) add_user_word(pair.key, pair.replacement, pair.part_word);
-    });
+    set_user_word_source([cache = std::make_shared<UserPairCache>(std::move(file))] { return cache->pairs(); });
 }

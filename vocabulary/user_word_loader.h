@@ -5,20 +5,10 @@
 #pragma once
 
 #include <filesystem>
-#include <memory>
 #include <optional>
-#include <string>
-#include <vector>
 
 #include "profile_store.h"
 #include "translate.h"
-
-struct UserPair {
-    std::string key;
-    std::string replacement;
-    bool part_word = false;
-};
-using UserPairList = std::shared_ptr<const std::vector<UserPair>>;
 
 class UserPairCache {
 public:
