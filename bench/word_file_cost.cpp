@@ -1,9 +1,10 @@
 // One run for counting what the user word file costs a translation, under
-// callgrind (word_file_cost.sh): with a generated word file of N pairs, or
-// none, it translates once to read the file and build the tables, then
-// translates again inside measured_translation(), the further call whose
-// instructions are counted: a short sentence, or the whole benchmark prose.
-//   word_file_cost PAIRS sentence|prose
+// callgrind (word_file_cost.sh): with a generated word file of PAIRS pairs
+// (PART_PERCENT of them part words), or none, it translates once to read the
+// file and build the tables, then translates again inside
+// measured_translation(), the further call whose instructions are counted:
+// a short sentence, or the whole benchmark prose.
+//   word_file_cost PAIRS PART_PERCENT sentence|prose
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -16,9 +17,9 @@
 
 namespace {
 
-// PAIRS made-up pairs, the same every run: keys of six letters that real
-// prose hardly holds, every fourth a part word.
-std::string word_section(int pairs) {
+// Made-up pairs, the same every run: keys of six letters that real prose
+// hardly holds.
+std::string word_section(int pairs, int part_percent) {
     std::string section = "[Recent File List]\nFile1=/home/u/brief.txt\n[Flerps Wogts]\n";
     unsigned state = 12345;
     for (int i = 0; i < pairs; ++i) {
@@ -27,7 +28,7 @@ std::string word_section(int pairs) {
             state = state * 1103515245u + 12345u;
             key += static_cast<char>('a' + (state >> 16) % 26);
         }
-        section += (i % 4 == 3 ? 'P' : 'F') + key + '#' + key + "h\n";
+        section += (i % 100 < part_percent ? 'P' : 'F') + key + '#' + key + "h\n";
     }
     return section;
 }
@@ -37,19 +38,20 @@ __attribute__((noinline)) TranslationOutcome measured_translation(std::string& t
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: word_file_cost PAIRS sentence|prose\n");
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: word_file_cost PAIRS PART_PERCENT sentence|prose\n");
         return 2;
     }
     const int pairs = std::atoi(argv[1]);
-    const std::string source = std::string(argv[2]) == "prose"
+    const int part_percent = std::atoi(argv[2]);
+    const std::string source = std::string(argv[3]) == "prose"
                                    ? load_bench_text()
                                    : "Volgens mijnheer de burgemeester is het water in Den Haag niet koud.";
 
     char folder[] = "/tmp/rarideve-bench-XXXXXX";
     if (mkdtemp(folder) == nullptr) return 1;
     const std::filesystem::path file = std::filesystem::path(folder) / "Rarideve.ini";
-    if (pairs > 0) std::ofstream(file, std::ios::binary) << word_section(pairs);
+    if (pairs > 0) std::ofstream(file, std::ios::binary) << word_section(pairs, part_percent);
     install_user_word_loader(file);
 
     std::string warm_up = "naar huis";
