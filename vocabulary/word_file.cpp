@@ -1,17 +1,16 @@
 // The user word file: where it lives, how its section is read and how the
-// section is rewritten without touching the rest of the file.
+// section is rewritten, whole or with the Words dialog's changes merged in,
+// without touching the rest of the file.
 #include "word_file.h"
 
 #include <algorithm>
 #include <map>
-#include <optional>
 #include <set>
 #include <string_view>
 #include <tuple>
 
 #include "ini_text.h"
 #include "profile_store.h"
-#include "text_file.h"
 #include "translate.h"
 
 namespace {

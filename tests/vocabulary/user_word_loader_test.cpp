@@ -1,7 +1,7 @@
-// The user's pairs reach every translation: read afresh each time, later
-// lines before earlier ones and before the built-in words, 'F' whole words
-// and any other type part words, and texts the 8-bit engine cannot hold
-// left out.
+// The user's pairs reach every translation: read again whenever the file
+// changed, later lines before earlier ones and before the built-in words,
+// 'F' whole words and any other type part words, and texts the 8-bit engine
+// cannot hold left out.
 #include <gtest/gtest.h>
 
 #include <chrono>
