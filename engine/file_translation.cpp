@@ -505,12 +505,13 @@ bool write_all(int fd, const char* bytes, size_t n) {
     return true;
 }
 
-// Copies the whole input into the spool file; an errno value on failure.
+// Copies the whole input into the spool file and goes back to its start,
+// where the translation begins reading; an errno value on failure.
 int spool(int input, int spool_fd) {
     std::string buffer(kChunk, '\0');
     for (;;) {
         const auto r = ::read(input, buffer.data(), buffer.size());
-        if (r == 0) return 0;
+        if (r == 0) return ::lseek(spool_fd, 0, SEEK_SET) < 0 ? errno : 0;
         if (r < 0) {
             if (errno == EINTR) continue;
             return errno;
