@@ -3,9 +3,9 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <cstdio>
 
 #include "profile_file.h"
+#include "profile_store.h"
 
 namespace {
 
@@ -35,6 +35,10 @@ void RecentFileList::load() {
 }
 
 void RecentFileList::add(const QString& path) {
+    // A line break in the name would write lines of its own into the
+    // profile; such a file opens, but is not listed.
+    if (!fits_on_one_line(path.toStdString()))
+        return;
     const QString full = absolute(path);
     entries_.removeAll(full);
     entries_.prepend(full);
@@ -58,9 +62,8 @@ void RecentFileList::save() {
         changes.push_back({entry_key(i), i < entries_.size() ? std::optional(entries_[i]) : std::nullopt});
     }
     // The list is a convenience: a file that cannot be written must not
-    // stop the open or save that changed the list.
-    if (!profile_.write(kSection, changes))
-        std::fprintf(stderr, "rarideve: %s\n", qPrintable(profile_.lastError()));
+    // stop the open or save that changed the list; the profile tells.
+    profile_.write(kSection, changes);
 }
 
 QString RecentFileList::menuText(int index, const QString& path) {
