@@ -81,6 +81,8 @@ void EditorFileFaultTest::failedSaveLosesNothing() {
         if (fault == SaveFault::DiskFull) {
             disk_full = std::make_unique<FileSizeLimit>(old_bytes.size());
         } else {
+            // The file is read-only too: a writable one would be saved in place.
+            QVERIFY(QFile::setPermissions(path, QFile::ReadOwner));
             QVERIFY(QFile::setPermissions(config_->path("docs"), QFile::ReadOwner | QFile::ExeOwner));
             as_a_user = std::make_unique<PermissionChecksEnforced>();
         }
