@@ -69,7 +69,8 @@ void RecentFileList::remove(int index) {
 void RecentFileList::save() {
     std::vector<ProfileFile::Change> changes;
     for (int i = 0; i < size_; ++i) {
-        changes.push_back({entry_key(i), i < entries_.size() ? std::optional(stored_value(entries_[i])) : std::nullopt});
+        const auto value = i < entries_.size() ? std::optional(stored_value(entries_[i])) : std::nullopt;
+        changes.push_back({entry_key(i), value});
     }
     // The list is a convenience: a file that cannot be written must not
     // stop the open or save that changed the list.

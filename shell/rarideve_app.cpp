@@ -49,7 +49,8 @@ QString one_line(const QString& message) {
 // Printing from the command line has nobody to answer a message box.
 void report_on_standard_error() {
     UserPrompts::setResponder({[](const Prompt& prompt) {
-                                   std::fprintf(stderr, "rarideve: %s\n", one_line(prompt.text).toLocal8Bit().constData());
+                                   const QByteArray line = one_line(prompt.text).toLocal8Bit();
+                                   std::fprintf(stderr, "rarideve: %s\n", line.constData());
                                    return Answer::Cancel;
                                },
                                [](FileNamePrompt, const QString&) { return QString(); }});

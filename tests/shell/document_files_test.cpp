@@ -121,8 +121,8 @@ void DocumentFilesTest::cleanup() {
 }
 
 void DocumentFilesTest::start(const QString& file) {
-    app_ = std::make_unique<CRarideveApp>(
-        CommandLineInfo{file.isEmpty() ? CommandLineInfo::Action::FileNew : CommandLineInfo::Action::FileOpen, file, {}});
+    using Action = CommandLineInfo::Action;
+    app_ = std::make_unique<CRarideveApp>(CommandLineInfo{file.isEmpty() ? Action::FileNew : Action::FileOpen, file, {}});
     app_->setStartupHooks({[] { return 0; }, [](std::chrono::milliseconds) {}});
     QCOMPARE(app_->initInstance(), CRarideveApp::StartOutcome::RunLoop);
 }
@@ -212,13 +212,14 @@ void DocumentFilesTest::fileChangedOnDiskIsSavedOverOnlyWhenAllowed() {
     view()->textCursor().insertText("koud ");
     const QByteArray theirs = replaced ? QByteArray("WATER") : QByteArray("water, changed by another program");
     if (replaced) {
+        const QByteArray name = QFile::encodeName(path);
+        const QByteArray other = QFile::encodeName(config_->path("new.txt"));
         struct stat before {};
-        QVERIFY(::stat(QFile::encodeName(path).constData(), &before) == 0);
+        QVERIFY(::stat(name.constData(), &before) == 0);
         write_file(config_->path("new.txt"), theirs);
         const timespec times[2] = {before.st_atim, before.st_mtim};
-        QVERIFY(::utimensat(AT_FDCWD, QFile::encodeName(config_->path("new.txt")).constData(), times, 0) == 0);
-        QVERIFY(::rename(QFile::encodeName(config_->path("new.txt")).constData(), QFile::encodeName(path).constData()) ==
-                0);
+        QVERIFY(::utimensat(AT_FDCWD, other.constData(), times, 0) == 0);
+        QVERIFY(::rename(other.constData(), name.constData()) == 0);
     } else {
         write_file(path, theirs);
     }
