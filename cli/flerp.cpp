@@ -1,6 +1,7 @@
 // flerp: the command-line filter. Translates each file (or standard input)
-// whole, in turn, in one process, and writes the accent to standard output
-// in the encoding the input came in.
+// in turn, in one process, streaming, and writes the accent to standard
+// output in the encoding the input came in.
+#include <fcntl.h>
 #include <getopt.h>
 #include <unistd.h>
 
@@ -20,10 +21,6 @@ namespace {
 
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
-
-// The white space the engine trims from the end of its output; the filter
-// puts the input's own run back.
-constexpr std::u32string_view kTrailingWhiteSpace = U" \t\n\v\f\r";
 
 void print_help() {
     std::fputs(
@@ -116,47 +113,37 @@ std::optional<int> parse_options(int argc, char** argv, Options& options) {
     return std::nullopt;
 }
 
-FileBytes read_input(const std::string& name) {
-    return name == "-" ? read_all_bytes(STDIN_FILENO) : read_whole_file(name);
-}
+enum class Filtered { Whole, NotWhole, OutputLost };
 
-// The translation of one whole input, in its own encoding, with its own
-// trailing white space; false when the scanner hit a limit.
-bool translate_input(std::string& bytes) {
-    auto file = decode_text_file(bytes);
-    const auto kept_end = file.text.find_last_not_of(kTrailingWhiteSpace) + 1;  // 0 when none
-    const auto trailing = file.text.substr(kept_end);
-    const auto outcome = translate_unicode(file.text);
-    file.text += trailing;
-    // Everything the bridge returns came from the input or from the
-    // engine's Windows-1252 output, so its own encoding can hold it.
-    bytes = *encode_text_file(file);
-    return outcome == TranslationOutcome::Complete;
-}
-
-// Translates one input to standard output; false after any failure.
-bool filter_one(const std::string& name) try {
-    auto input = read_input(name);
-    if (!input.ok) {
-        print_file_error(name, std::strerror(input.error));
-        return false;
+// Translates one input to standard output.
+Filtered filter_one(const std::string& name) {
+    const bool standard_input = name == "-";
+    const int input = standard_input ? STDIN_FILENO : ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    if (input < 0) {
+        print_file_error(name, std::strerror(errno));
+        return Filtered::NotWhole;
     }
-    const bool complete = translate_input(input.bytes);
-    std::fwrite(input.bytes.data(), 1, input.bytes.size(), stdout);
-    if (!complete) {
-        print_file_error(name, "too long a match for the scanner; the rest is copied untranslated");
+    const auto result = translate_descriptor(input, STDOUT_FILENO);
+    if (!standard_input) ::close(input);
+    switch (result.status) {
+        case StreamStatus::Complete:
+            return Filtered::Whole;
+        case StreamStatus::WriteFailed:
+            std::fprintf(stderr, "flerp: %s\n", result.message.c_str());
+            return Filtered::OutputLost;
+        case StreamStatus::ScannerLimit:
+        case StreamStatus::ReadFailed:
+            print_file_error(name, result.message);
+            return Filtered::NotWhole;
     }
-    return complete;
-} catch (const std::bad_alloc&) {
-    print_file_error(name, std::strerror(ENOMEM));
-    return false;
+    return Filtered::NotWhole;
 }
 
 // Sets up the user's word pairs; false when a named word file is unusable.
 bool set_up_words(const Options& options) {
     switch (options.words) {
         case WordSource::None:
-            set_user_word_loader(nullptr);
+            set_user_word_source(nullptr);
             return true;
         case WordSource::EditorFile:
             install_user_word_loader(user_word_file_path());
@@ -192,7 +179,11 @@ int main(int argc, char** argv) {
     if (!set_up_words(options)) return kExitFailure;
 
     bool all_well = true;
-    for (const auto& name : options.inputs) all_well = filter_one(name) && all_well;
+    for (const auto& name : options.inputs) {
+        const auto filtered = filter_one(name);
+        all_well = all_well && filtered == Filtered::Whole;
+        if (filtered == Filtered::OutputLost) return kExitFailure;
+    }
     all_well = close_stdout() && all_well;
     return all_well ? 0 : kExitFailure;
 }

@@ -75,6 +75,7 @@ int stop_scan(const char* message) {
     std::fputc('\n', stderr);
     auto& s = scanner();
     s.unconsumed_after_stop = s.buffered - s.match_start;
+    s.unconsumed_text.assign(s.buffer + s.match_start, static_cast<size_t>(s.unconsumed_after_stop));
     empty_buffer(s);
     return SCAN_STOPPED;
 }
@@ -222,3 +223,5 @@ int peek_next_char() {
 }
 
 long scanner_unconsumed_count() { return scanner().unconsumed_after_stop; }
+
+std::string_view scanner_unconsumed_text() { return scanner().unconsumed_text; }

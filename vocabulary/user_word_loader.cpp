@@ -1,7 +1,9 @@
 // The loader that hands the user's pairs to the engine at every translation.
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "translate.h"
 #include "word_file.h"
@@ -24,12 +26,14 @@ std::optional<std::string> engine_text(std::string_view utf8) {
 bool engine_can_take(const UserWord& word) { return engine_text(word.abn) && engine_text(word.accent); }
 
 void install_user_word_loader(std::filesystem::path file) {
-    set_user_word_loader([file = std::move(file)] {
-        read_user_words(file, [](const UserWord& word) {
+    set_user_word_source([file = std::move(file)] {
+        auto pairs = std::make_shared<std::vector<UserPair>>();
+        read_user_words(file, [&](const UserWord& word) {
             auto key = engine_text(word.abn);
             auto replacement = engine_text(word.accent);
             if (!key || !replacement) return;  // the 8-bit engine cannot hold it
-            add_user_word(*key, *replacement, word.type != U'F');
+            pairs->push_back({std::move(*key), std::move(*replacement), word.type != U'F'});
         });
+        return UserPairList(std::move(pairs));
     });
 }

@@ -82,12 +82,13 @@ void CWordsDialog::OnAddWord() {
     translation.m_accent.clear();  // m_type stays as the last run left it
     if (translation.doModal() != res::IDOK)
         return;
-    // The tables get the pair at once and lower both texts; translations
-    // see it only once the closing rewrite has put it into the file.
+    // Both texts are lowered as the word tables store them; translations
+    // see the pair only once the closing rewrite has put it into the file.
     auto key = engine_bytes(translation.m_abn);
     auto replacement = engine_bytes(translation.m_accent);
     if (key && replacement) {
-        add_user_word(*key, *replacement, translation.m_type != U'F');
+        lower_engine_text(*key);
+        lower_engine_text(*replacement);
         translation.m_abn = from_engine_bytes(*key);
         translation.m_accent = from_engine_bytes(*replacement);
     }

@@ -19,7 +19,7 @@ protected:
         install_user_word_loader(ini());
     }
     void TearDown() override {
-        set_user_word_loader(nullptr);
+        set_user_word_source(nullptr);
         ConfigFolderTest::TearDown();
     }
     void write_words(const std::string& lines) { write_file(ini(), "[Flerps Wogts]\n" + lines); }
