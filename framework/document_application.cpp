@@ -23,6 +23,8 @@ DocumentApplication::~DocumentApplication() {
 
 void DocumentApplication::loadProfile(std::filesystem::path profile, int recent_files) {
     profile_ = std::make_unique<ProfileFile>(std::move(profile));
+    connect(profile_.get(), &ProfileFile::writeFailed, this,
+            [this](const QString& reason) { tell_profile_not_written(frame_.get(), reason); });
     recent_files_ = std::make_unique<RecentFileList>(*profile_, recent_files);
     recent_files_->load();
     print_service_.setProfile(profile_.get());

@@ -2,10 +2,10 @@
 #include "recent_files.h"
 
 #include <QFileInfo>
-#include <cstdio>
 
 #include "file_names.h"
 #include "profile_file.h"
+#include "profile_store.h"
 
 namespace {
 
@@ -49,6 +49,10 @@ void RecentFileList::load() {
 }
 
 void RecentFileList::add(const QString& path) {
+    // A line break in the name would write lines of its own into the
+    // profile; such a file opens, but is not listed.
+    if (!fits_on_one_line(file_name_bytes(path).toStdString()))
+        return;
     const QString full = absolute_file_name(path);
     entries_.removeAll(full);
     entries_.prepend(full);
@@ -73,9 +77,8 @@ void RecentFileList::save() {
         changes.push_back({entry_key(i), value});
     }
     // The list is a convenience: a file that cannot be written must not
-    // stop the open or save that changed the list.
-    if (!profile_.write(kSection, changes))
-        std::fprintf(stderr, "rarideve: %s\n", qPrintable(profile_.lastError()));
+    // stop the open or save that changed the list; the profile tells.
+    profile_.write(kSection, changes);
 }
 
 QString RecentFileList::menuText(int index, const QString& path) {

@@ -7,11 +7,11 @@
 
 #include "dialog_controls.h"
 #include "dialog_text.h"
+#include "profile_file.h"
 #include "program_wide.h"
 #include "resource_ids.h"
 #include "translate.h"
 #include "translation_dialog.h"
-#include "user_prompts.h"
 
 namespace {
 
@@ -41,6 +41,7 @@ bool CWordsDialog::onInitDialog() {
     read_user_words(user_word_file_path(), [this](const UserWord& word) {
         addItem(word.type, QString::fromStdString(word.abn), QString::fromStdString(word.accent));
     });
+    m_pairsAsOpened = listedPairs();
     return true;
 }
 
@@ -112,11 +113,11 @@ std::vector<UserWord> CWordsDialog::listedPairs() const {
 }
 
 void CWordsDialog::onDestroy() {
-    const RewriteResult result = rewrite_user_words(user_word_file_path(), listedPairs());
+    // Another instance may have written the file since it was read: only
+    // this dialog's own changes go in.
+    const Result result = apply_user_word_edits(user_word_file_path(), m_pairsAsOpened, listedPairs());
     if (!result)
-        UserPrompts::message(nullptr, PromptKind::Error,
-                             QStringLiteral("The word list could not be saved; the word file stays as it was.\n%1")
-                                 .arg(QString::fromStdString(result.message)));
+        tell_profile_not_written(nullptr, QString::fromStdString(result.message));
 }
 
 CWordsDialog& theWordsDialog() {

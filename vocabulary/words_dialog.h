@@ -31,6 +31,7 @@ private:
     std::vector<UserWord> listedPairs() const;
 
     ListBox* m_wordList = nullptr;
+    std::vector<UserWord> m_pairsAsOpened;  // what the closing compares the list with
 };
 
 // The one Words dialog of the program.

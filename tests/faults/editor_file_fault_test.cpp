@@ -156,7 +156,9 @@ void EditorFileFaultTest::profileWriteOnAFullDiskKeepsTheWords() {
     QVERIFY(!written);
     QVERIFY(!profile.lastError().isEmpty());
     QCOMPARE(read_file(config_->wordFile()), old_bytes);
-    QCOMPARE(QDir(config_->path("rarideve")).entryList(QDir::Files | QDir::Hidden), QStringList{"Rarideve.ini"});
+    // Nothing but the file and the writers' lock file.
+    QCOMPARE(QDir(config_->path("rarideve")).entryList(QDir::Files | QDir::Hidden),
+             (QStringList{"Rarideve.ini", "Rarideve.lock"}));
 }
 
 QTEST_MAIN(EditorFileFaultTest)
