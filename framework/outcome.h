@@ -1,7 +1,8 @@
-// The framework's one way to say that something did not work: a result is
-// either its value or the message to show the user. A failure with no
-// message is the user's own choice not to go on (a "No" or a Cancel): there
-// is nothing more to tell, and whatever asked stops all the same.
+// The framework's one way to say that something did not work, the Qt side's
+// counterpart of the Qt-free Result (profile/result.h): an outcome is either
+// its value or the message to show the user. A failure with no message is
+// the user's own choice not to go on (a "No" or a Cancel): there is nothing
+// more to tell, and whatever asked stops all the same.
 #pragma once
 
 #include <QString>
@@ -21,10 +22,10 @@ inline Failure cancelled() {
 }
 
 template <class T = void>
-class [[nodiscard]] Result {
+class [[nodiscard]] Outcome {
 public:
-    Result(T value) : state_(std::move(value)) {}
-    Result(Failure failure) : state_(std::move(failure)) {}
+    Outcome(T value) : state_(std::move(value)) {}
+    Outcome(Failure failure) : state_(std::move(failure)) {}
 
     bool ok() const { return std::holds_alternative<T>(state_); }
     explicit operator bool() const { return ok(); }
@@ -35,17 +36,17 @@ public:
     const QString& message() const { return std::get<Failure>(state_).message; }
     const Failure& failure() const { return std::get<Failure>(state_); }
 
-    friend bool operator==(const Result& result, const T& value) { return result.ok() && result.value() == value; }
+    friend bool operator==(const Outcome& result, const T& value) { return result.ok() && result.value() == value; }
 
 private:
     std::variant<T, Failure> state_;
 };
 
 template <>
-class [[nodiscard]] Result<void> {
+class [[nodiscard]] Outcome<void> {
 public:
-    Result() = default;
-    Result(Failure failure) : failure_(std::move(failure)), failed_(true) {}
+    Outcome() = default;
+    Outcome(Failure failure) : failure_(std::move(failure)), failed_(true) {}
 
     bool ok() const { return !failed_; }
     explicit operator bool() const { return ok(); }
