@@ -33,7 +33,7 @@ void FileDocument::onNewDocument() {
     setModifiedFlag(false);
 }
 
-Outcome<> FileDocument::open(const QString& path) {
+UiResult<> FileDocument::open(const QString& path) {
     // A failed save of the changes has been told; the file to open is not
     // at fault, so the open counts as called off.
     if (!saveModified())
@@ -58,18 +58,18 @@ Outcome<> FileDocument::open(const QString& path) {
     return {};
 }
 
-Outcome<> FileDocument::save() {
+UiResult<> FileDocument::save() {
     return path_.isEmpty() ? saveAs(title_) : saveTo(path_);
 }
 
-Outcome<> FileDocument::saveAs(const QString& suggested) {
+UiResult<> FileDocument::saveAs(const QString& suggested) {
     const QString path = UserPrompts::fileName(view_, FileNamePrompt::SaveAs, suggested);
     if (path.isEmpty())
         return cancelled();
     return saveTo(path);
 }
 
-Outcome<> FileDocument::saveModified() {
+UiResult<> FileDocument::saveModified() {
     if (!isModified())
         return {};
     switch (UserPrompts::ask(view_, AnswerSet::YesNoCancel,
@@ -80,7 +80,7 @@ Outcome<> FileDocument::saveModified() {
     }
 }
 
-Outcome<> FileDocument::saveTo(const QString& path) {
+UiResult<> FileDocument::saveTo(const QString& path) {
     const DocumentFormat old_format = format_;
     auto written = writeText(path);
     if (!written) {
@@ -96,7 +96,7 @@ Outcome<> FileDocument::saveTo(const QString& path) {
 
 // The questions come before anything is written, so that a "No" to any of
 // them leaves the file as it was.
-Outcome<FileStamp> FileDocument::writeText(const QString& path) {
+UiResult<FileStamp> FileDocument::writeText(const QString& path) {
     auto bytes = encodedText();
     if (!bytes)
         return bytes.failure();
@@ -109,7 +109,7 @@ Outcome<FileStamp> FileDocument::writeText(const QString& path) {
 
 // The text in the file's own form; when Windows-1252 cannot hold it, the
 // user may have it in UTF-8 instead, and the document's format follows.
-Outcome<QByteArray> FileDocument::encodedText() {
+UiResult<QByteArray> FileDocument::encodedText() {
     const QString text = view_->wholeText();
     if (auto bytes = encode_document(text, format_))
         return *bytes;
@@ -126,7 +126,7 @@ Outcome<QByteArray> FileDocument::encodedText() {
 }
 
 // The editor never writes, unasked, a file it would refuse to open.
-Outcome<> FileDocument::confirmLength(qint64 bytes) const {
+UiResult<> FileDocument::confirmLength(qint64 bytes) const {
     if (bytes <= TextView::kMaxFileBytes)
         return {};
     const Answer answer = UserPrompts::ask(
@@ -134,12 +134,12 @@ Outcome<> FileDocument::confirmLength(qint64 bytes) const {
         QStringLiteral("The text takes %1 bytes, more than the %2 bytes this editor opens.\n"
                        "Once saved, the file will not open here again. Save it all the same?")
             .arg(byte_count(bytes), byte_count(TextView::kMaxFileBytes)));
-    return answer == Answer::Yes ? Outcome<>() : cancelled();
+    return answer == Answer::Yes ? UiResult<>() : cancelled();
 }
 
 // Saving over the document's own file asks first when another program has
 // changed or replaced it since it was opened or last saved.
-Outcome<> FileDocument::confirmOverwrite(const QString& path) const {
+UiResult<> FileDocument::confirmOverwrite(const QString& path) const {
     if (!stamp_ || absolute_file_name(path) != path_)
         return {};
     const auto now = current_stamp(path_);
@@ -150,7 +150,7 @@ Outcome<> FileDocument::confirmOverwrite(const QString& path) const {
         QStringLiteral("%1 has been changed on disk since it was opened or last saved.\n"
                        "Save over it all the same?")
             .arg(shown_file_name(path_)));
-    return answer == Answer::Yes ? Outcome<>() : cancelled();
+    return answer == Answer::Yes ? UiResult<>() : cancelled();
 }
 
 void FileDocument::setPathName(const QString& path) {

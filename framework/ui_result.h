@@ -1,8 +1,8 @@
-// The framework's one way to say that something did not work, the Qt side's
-// counterpart of the Qt-free Result (profile/result.h): an outcome is either
-// its value or the message to show the user. A failure with no message is
-// the user's own choice not to go on (a "No" or a Cancel): there is nothing
-// more to tell, and whatever asked stops all the same.
+// The framework's one way to say that something did not work: a result is
+// either its value or the message to show the user (the Qt side's form of
+// the Result that the code without Qt hands back, profile/result.h). A failure with no
+// message is the user's own choice not to go on (a "No" or a Cancel): there
+// is nothing more to tell, and whatever asked stops all the same.
 #pragma once
 
 #include <QString>
@@ -22,10 +22,10 @@ inline Failure cancelled() {
 }
 
 template <class T = void>
-class [[nodiscard]] Outcome {
+class [[nodiscard]] UiResult {
 public:
-    Outcome(T value) : state_(std::move(value)) {}
-    Outcome(Failure failure) : state_(std::move(failure)) {}
+    UiResult(T value) : state_(std::move(value)) {}
+    UiResult(Failure failure) : state_(std::move(failure)) {}
 
     bool ok() const { return std::holds_alternative<T>(state_); }
     explicit operator bool() const { return ok(); }
@@ -36,17 +36,17 @@ public:
     const QString& message() const { return std::get<Failure>(state_).message; }
     const Failure& failure() const { return std::get<Failure>(state_); }
 
-    friend bool operator==(const Outcome& result, const T& value) { return result.ok() && result.value() == value; }
+    friend bool operator==(const UiResult& result, const T& value) { return result.ok() && result.value() == value; }
 
 private:
     std::variant<T, Failure> state_;
 };
 
 template <>
-class [[nodiscard]] Outcome<void> {
+class [[nodiscard]] UiResult<void> {
 public:
-    Outcome() = default;
-    Outcome(Failure failure) : failure_(std::move(failure)), failed_(true) {}
+    UiResult() = default;
+    UiResult(Failure failure) : failure_(std::move(failure)), failed_(true) {}
 
     bool ok() const { return !failed_; }
     explicit operator bool() const { return ok(); }
