@@ -34,8 +34,10 @@ void FileDocument::onNewDocument() {
 }
 
 UiResult<> FileDocument::open(const QString& path) {
-    if (auto asked = saveModified(); !asked)
-        return asked;
+    // A failed save of the changes has been told; the file to open is not
+    // at fault, so the open counts as called off.
+    if (!saveModified())
+        return cancelled();
     auto contents = read_document_file(path, TextView::kMaxFileBytes);
     if (!contents)
         return reported(contents.failure());
