@@ -39,7 +39,7 @@ UserPairList engine_pairs(std::string_view file_bytes) {
 
 bool same_pairs(const UserPairList& a, const UserPairList& b) {
     if (!a || !b) return a == b;
-    return std::ranges::equal(*a, *b, [](const UserPair& x, const UserPair& y) {
+    return std::equal(a->begin(), a->end(), b->begin(), b->end(), [](const UserPair& x, const UserPair& y) {
         return x.key == y.key && x.replacement == y.replacement && x.part_word == y.part_word;
     });
 }
