@@ -365,10 +365,18 @@ private:
     void decode(const char* bytes, size_t n) {
         const auto& table = utf8_of_byte();
         for (size_t i = 0; i < n; ++i) {
+            if (!utf8_) {
+                // Windows-1252 out is the engine's bytes: a run without a
+                // stand-in goes out whole.
+                size_t run = i;
+                while (run < n && !is_stand_in(static_cast<unsigned char>(bytes[run]))) ++run;
+                writer_.put(bytes + i, run - i);
+                if (run == n) return;
+                i = run;
+            }
             const auto b = static_cast<unsigned char>(bytes[i]);
             if (!is_stand_in(b)) {
-                if (utf8_) writer_.put(table[b].bytes, table[b].size);
-                else writer_.put(static_cast<char>(b));
+                writer_.put(table[b].bytes, table[b].size);
                 continue;
             }
             const std::uint64_t group = b == current_stand_in_ ? groups_ : groups_ + 1;
@@ -484,10 +492,11 @@ namespace {
 int open_spool_file() {
     const char* dir = std::getenv("TMPDIR");
     if (dir == nullptr || *dir == '\0') dir = "/tmp";
-    int fd = ::open(dir, O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-    if (fd >= 0) return fd;
+#ifdef O_TMPFILE
+    if (const int fd = ::open(dir, O_TMPFILE | O_RDWR | O_CLOEXEC, 0600); fd >= 0) return fd;
+#endif
     std::string name = std::string(dir) + "/flerp-spool-XXXXXX";
-    fd = ::mkstemp(name.data());
+    const int fd = ::mkstemp(name.data());
     if (fd >= 0) ::unlink(name.c_str());
     return fd;
 }

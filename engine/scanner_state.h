@@ -46,6 +46,22 @@ struct ScannerState {
     int limited_rule = 0;
     std::uint64_t limited_lengths = 0;
 
+    // The scan of the current match reached, at length loop_from, a state
+    // that only goes back to itself; every longer length is in that state
+    // too and is not recorded in state_history. INT_MAX when it did not.
+    int loop_from = 0;
+    int loop_state = 0;
+    // A run of such a state seen by an earlier scan: entered at buffer
+    // position run_entry, it went on to run_end (a character it has no
+    // transition for). Entered again anywhere in between, it ends there too.
+    int run_state = -1;
+    int run_entry = 0;
+    int run_end = 0;
+    // On, the scanner records every state, offers every candidate and
+    // ignores scanner_limit_rule: the plain walk the tests hold the jumps
+    // and limits against.
+    bool plain_walk = false;
+
     // The state reached after each character scanned for the current match.
     std::int16_t state_history[STATE_HISTORY_SIZE] = {};
 };

@@ -11,6 +11,7 @@
 
 #include "command_line.h"
 #include "print_service.h"
+#include "result.h"
 
 class CommandTable;
 class DocumentWindow;
@@ -35,21 +36,23 @@ public:
     ~DocumentApplication() override;
 
     // Reads the profile file with a recent-file list of `recent_files`.
-    void loadStdProfileSettings(std::filesystem::path profile, int recent_files);
-    void addDocTemplate(DocumentTemplate document_template);
+    void loadProfile(std::filesystem::path profile, int recent_files);
+    void setDocumentTemplate(DocumentTemplate document_template);
 
-    enum class ShellResult {
-        Run,     // the main window is up: run the message loop
-        Done,    // the command line's work is done (printing)
-        Failed,  // reported; end the program
+    enum class StartOutcome {
+        RunLoop,  // the main window is up: run the message loop
+        Done,     // the command line's work is done (printing)
     };
-    ShellResult processShellCommand(const CommandLineInfo& info);
+    // Makes the frame, the document and the view and does what the command
+    // line asks. A failure has been told to the user; the program ends.
+    Result<StartOutcome> runCommandLine(const CommandLineInfo& info);
 
     void onFileNew();
     void onFileOpen();
     void onFilePrintSetup();
     void onOpenRecentFile(int index);
-    bool openDocumentFile(const QString& path);
+    // Failures have been told to the user when this returns.
+    Result<> openDocumentFile(const QString& path);
 
     FileDocument* document() const { return document_.get(); }
     DocumentWindow* mainFrame() const { return frame_.get(); }
@@ -60,12 +63,10 @@ protected:
     virtual void bindCommands(CommandTable& commands);
 
 private:
-    enum class OpenOutcome { Opened, Cancelled, Failed };
-    OpenOutcome openDocument(const QString& path);
     bool createMainFrame();
     void showMainFrame();
     void showTitle(const QString& document_title);
-    ShellResult printFile(const CommandLineInfo& info);
+    Result<StartOutcome> printFile(const CommandLineInfo& info);
 
     std::unique_ptr<ProfileFile> profile_;
     std::unique_ptr<RecentFileList> recent_files_;

@@ -9,7 +9,6 @@
 #include <QKeySequence>
 #include <QPlainTextEdit>
 
-class Archive;
 class CommandTable;
 class FileDocument;
 class PrintService;
@@ -32,11 +31,6 @@ public:
     // happens when the text is already the same.
     void setWholeText(const QString& text);
 
-    // On loading, the file's bytes become the whole text (a file over the
-    // limit is refused, a file of zero bytes empties the view); on storing,
-    // the whole text is written to the file in the document's format.
-    void serializeRaw(Archive& archive);
-
     // Binds the view's commands: Undo, Cut, Copy, Paste and printing.
     virtual void bindCommands(CommandTable& commands);
     void setCommandKeys(const QList<QKeySequence>& keys) { command_keys_ = keys; }
@@ -55,8 +49,6 @@ protected:
 
 private:
     bool isCommandKey(const QKeyEvent* event) const;
-    void loadRaw(Archive& archive);
-    void storeRaw(Archive& archive);
 
     FileDocument* owner_ = nullptr;
     PrintService* print_service_ = nullptr;

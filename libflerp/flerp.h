@@ -11,6 +11,10 @@
  * one text stay switched on for the next, as in the editor), so the library
  * serialises its calls with one lock: calls from several threads are safe
  * and run one after the other.
+ *
+ * Two habits of the engine reach the calling program: a scanner limit also
+ * writes one line to standard error, and running out of memory for a word
+ * table entry writes "Word: ..." there and ends the process.
  */
 #ifndef FLERP_H
 #define FLERP_H

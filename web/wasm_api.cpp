@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,7 +19,8 @@
 
 namespace {
 
-// What the last call produced, and what the page needs to know about it.
+// What the last call produced; a decoded or encoded file also says its
+// encoding and whether it has a byte-order mark.
 struct Result {
     std::string bytes;
     FileEncoding encoding = FileEncoding::Utf8;
@@ -26,26 +28,30 @@ struct Result {
 };
 Result result;
 
+// The user's pairs as the page keeps them (UTF-8), and as the engine gets
+// them: rebuilt only after a change, so that the word tables are too.
 std::vector<UserWord> pairs;
+UserPairList engine_pairs;
+bool pairs_changed = true;
 
 // Where the import and export put Rarideve.ini in the module's file system.
 constexpr const char* kWordFile = "/words/Rarideve.ini";
 
-// The white space the engine trims from the end of its output; the input's
-// own run is put back, as the command-line filter does.
-constexpr std::u32string_view kTrailingWhiteSpace = U" \t\n\v\f\r";
-
 std::string_view bytes_at(const char* data, size_t size) { return {data, size}; }
 
-void install_pairs() {
-    set_user_word_loader([] {
-        for (const auto& pair : pairs) {
-            if (!engine_can_take(pair)) continue;
-            auto key = *encode_windows_1252(decode_utf8(pair.abn));
-            auto replacement = *encode_windows_1252(decode_utf8(pair.accent));
-            add_user_word(key, replacement, pair.type != U'F');
-        }
-    });
+// The pairs the engine can take, in its Windows-1252 bytes; it leaves out
+// the others, as it does with the editor's word file.
+UserPairList current_engine_pairs() {
+    if (!pairs_changed) return engine_pairs;
+    auto list = std::make_shared<std::vector<UserPair>>();
+    for (const auto& pair : pairs) {
+        if (!engine_can_take(pair)) continue;
+        list->push_back({*encode_windows_1252(decode_utf8(pair.abn)), *encode_windows_1252(decode_utf8(pair.accent)),
+                         pair.type != U'F'});
+    }
+    engine_pairs = std::move(list);
+    pairs_changed = false;
+    return engine_pairs;
 }
 
 // Why the word list or the word file could not keep the pair; the page
@@ -105,22 +111,17 @@ extern "C" {
 
 EMSCRIPTEN_KEEPALIVE const char* web_result_data() { return result.bytes.data(); }
 EMSCRIPTEN_KEEPALIVE size_t web_result_size() { return result.bytes.size(); }
-// 0 for UTF-8, 1 for Windows-1252.
+// Of the last decoded or encoded file: 0 for UTF-8, 1 for Windows-1252.
 EMSCRIPTEN_KEEPALIVE int web_result_encoding() { return result.encoding == FileEncoding::Windows1252; }
 EMSCRIPTEN_KEEPALIVE int web_result_byte_order_mark() { return result.byte_order_mark; }
 
-// Translates a whole text as the filter does: UTF-8 or Windows-1252 by
-// content, a byte-order mark set aside, the input's trailing white space
-// kept, the result in the input's encoding. 0 when complete, 1 when a
-// scanner limit left the rest of the text untranslated.
+// Translates a whole text file's bytes as the filter does: UTF-8 or
+// Windows-1252 by content, a byte-order mark set aside, the input's
+// trailing white space kept, the result in the input's encoding. 0 when
+// complete, 1 when a scanner limit left the rest of the text untranslated.
 EMSCRIPTEN_KEEPALIVE int web_translate(const char* bytes, size_t size) {
-    auto file = decode_text_file(bytes_at(bytes, size));
-    const auto kept_end = file.text.find_last_not_of(kTrailingWhiteSpace) + 1;  // 0 when none
-    const auto trailing = file.text.substr(kept_end);
-    const auto outcome = translate_unicode(file.text);
-    file.text += trailing;
-    result = {*encode_text_file(file), file.encoding, file.byte_order_mark};
-    return outcome == TranslationOutcome::Complete ? 0 : 1;
+    result = {std::string(bytes_at(bytes, size))};
+    return translate_file_bytes(result.bytes) == TranslationOutcome::Complete ? 0 : 1;
 }
 
 // Sets the three trace flags, which every later translation keeps until a
@@ -168,13 +169,16 @@ EMSCRIPTEN_KEEPALIVE int web_pair_fault(uint32_t type, const char* abn, size_t a
     return fault;
 }
 
-EMSCRIPTEN_KEEPALIVE void web_pairs_clear() { pairs.clear(); }
+EMSCRIPTEN_KEEPALIVE void web_pairs_clear() {
+    pairs.clear();
+    pairs_changed = true;
+}
 
-// Adds a pair for the translations; the engine leaves out the pairs it
-// cannot take, as it does with the editor's word file.
+// Adds a pair for the translations.
 EMSCRIPTEN_KEEPALIVE void web_pairs_add(uint32_t type, const char* abn, size_t abn_size, const char* accent,
                                         size_t accent_size) {
     pairs.push_back(pair_from(type, abn, abn_size, accent, accent_size));
+    pairs_changed = true;
 }
 
 EMSCRIPTEN_KEEPALIVE size_t web_pair_count() { return pairs.size(); }
@@ -192,6 +196,7 @@ EMSCRIPTEN_KEEPALIVE void web_pair_text(size_t index, int which) {
 EMSCRIPTEN_KEEPALIVE int web_pairs_import(const char* bytes, size_t size) {
     if (!write_word_file(bytes_at(bytes, size))) return 1;
     pairs.clear();
+    pairs_changed = true;
     read_user_words(kWordFile, [](const UserWord& pair) { pairs.push_back(pair); });
     std::remove(kWordFile);
     return 0;
@@ -215,6 +220,6 @@ EMSCRIPTEN_KEEPALIVE int web_pairs_export() {
 }  // extern "C"
 
 int main() {
-    install_pairs();
+    set_user_word_source(current_engine_pairs);
     return 0;
 }

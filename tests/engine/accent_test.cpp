@@ -3,7 +3,9 @@
 // translation to the next or is rebuilt by each.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -197,6 +199,44 @@ TEST_F(AccentTest, UserWordsComeBeforeTheBuiltInLists) {
     EXPECT_EQ(translated("Naar"), "Nah");
     EXPECT_EQ(translated("achten"), "achte");  // the full-word row still comes first
     EXPECT_EQ(translated("abc"), "tweede");
+}
+
+// The scanner jumps over the run of a state that only loops on itself and
+// passes over the lengths the limit of rule 15 rules out there; rule 15
+// passes over its lengths of 20 and more after a miss at such a length. None
+// of it may change a byte: random texts of long letter runs, with and
+// without user part words of 20 letters and more, against the plain walk.
+TEST_F(AccentTest, RunJumpsGiveWhatThePlainWalkGives) {
+    std::mt19937 random(20261216);
+    const auto long_keys = pair_list({{"abababababababababababab", "lang", true},
+                                      {"aaaaaaaaaaaaaaaaaaaaaaaa", "a24", true},
+                                      {"abbaabbaabbaabbaabbaab", "abba", true},
+                                      {"aaaaaaaaaaaaaaaaaaaa", "a20", true},
+                                      {"aaaaaaaaaaaaaaaaaaa", "a19", true}});
+    const auto random_text = [&] {
+        std::string text;
+        const int pieces = 1 + static_cast<int>(random() % 6);
+        for (int p = 0; p < pieces; ++p) {
+            const int letters = static_cast<int>(random() % 3 == 0 ? random() % 400 : random() % 40);
+            const char* alphabet = random() % 2 ? "ab" : "abcdefghijklmnopqrstuvwxyzAB";
+            if (random() % 3 == 0) text += std::string(15 + random() % 10, 'a');  // near the long keys
+            for (int i = 0; i < letters; ++i) text += alphabet[random() % std::strlen(alphabet)];
+            text += " .,\n1'"[random() % 6];
+        }
+        return text;
+    };
+    for (int round = 0; round < 300; ++round) {
+        const std::string text = (round % 10 == 0 ? "#%+d\n" : "") + random_text();
+        const bool with_keys = round % 2 == 0;
+        std::string results[2];
+        for (const bool jump : {true, false}) {
+            reset_translation_state();
+            if (with_keys) set_user_word_source([&] { return long_keys; });
+            translation_state.scanner.plain_walk = !jump;
+            results[jump] = translated(text);
+        }
+        ASSERT_EQ(results[true], results[false]) << text;
+    }
 }
 
 #ifdef RARIDEVE_FAQ_TEXT

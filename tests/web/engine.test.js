@@ -122,7 +122,8 @@ test('an imported Rarideve.ini yields the pairs of its section only', () => {
 });
 
 test('the site stays within its size budget', () => {
-  const gzipped = (file) => zlib.gzipSync(fs.readFileSync(path.join(SITE, file)), { level: 9 }).length;
+  // Sizes as gzip -9 gives them, in KiB, as scripts/web reports them.
+  const gzipped = (file) => spawnSync('gzip', ['-9c', path.join(SITE, file)], { maxBuffer: 1 << 24 }).stdout.length;
   const wasm = fs.statSync(path.join(SITE, 'flerp_engine.wasm')).size;
   assert.ok(wasm <= 150 * 1024, `flerp_engine.wasm is ${wasm} bytes`);
   assert.ok(gzipped('flerp_engine.wasm') <= 40 * 1024, `flerp_engine.wasm is ${gzipped('flerp_engine.wasm')} bytes gzipped`);

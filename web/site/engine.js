@@ -58,12 +58,12 @@ class FlerpEngine {
     };
   }
 
-  // Translates a whole text as the flerp filter does: bytes in, bytes out
-  // in the same encoding. complete is false when a scanner limit left the
-  // rest of the text untranslated.
+  // Translates a whole text file as the flerp filter does: bytes in, bytes
+  // out in the same encoding. complete is false when a scanner limit left
+  // the rest of the text untranslated.
   translateBytes(bytes) {
     const status = this.withBytes([bytes], (p, n) => this.m._web_translate(p, n));
-    return { bytes: this.resultBytes(), ...this.resultFormat(), complete: status === 0 };
+    return { bytes: this.resultBytes(), complete: status === 0 };
   }
 
   translateText(text) {
