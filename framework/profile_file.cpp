@@ -56,7 +56,7 @@ bool ProfileFile::writeString(const QString& section, const QString& key, const 
 }
 
 bool ProfileFile::write(const QString& section, const std::vector<Change>& changes) {
-    const Outcome result = rewrite_profile(file_, [&](std::string& bytes) {
+    const Result result = rewrite_profile(file_, [&](std::string& bytes) {
         const bool file_is_utf8 = is_valid_utf8(bytes);
         std::vector<KeyChange> encoded;
         for (const auto& change : changes) {

@@ -112,19 +112,19 @@ void sync_folder(const fs::path& folder) {
 
 // Puts the bytes in place of the file through Rarideve.bak beside it. Only
 // ever called under the lock.
-Outcome replace_file(const fs::path& file, std::string_view bytes, std::optional<mode_t> mode) {
+Result replace_file(const fs::path& file, std::string_view bytes, std::optional<mode_t> mode) {
     const auto temporary = sibling(file, ".bak");
-    if (::unlink(temporary.c_str()) != 0 && errno != ENOENT) return Outcome::failure(describe_error(temporary, errno));
+    if (::unlink(temporary.c_str()) != 0 && errno != ENOENT) return Result::failure(describe_error(temporary, errno));
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) return Outcome::failure(describe_error(temporary, errno));
+    if (fd < 0) return Result::failure(describe_error(temporary, errno));
     if (const int error = fill_and_close(fd, bytes, mode); error != 0) {
         ::unlink(temporary.c_str());
-        return Outcome::failure(describe_error(temporary, error));
+        return Result::failure(describe_error(temporary, error));
     }
     if (::rename(temporary.c_str(), file.c_str()) != 0) {
         const int error = errno;
         ::unlink(temporary.c_str());
-        return Outcome::failure(describe_error(file, error));
+        return Result::failure(describe_error(file, error));
     }
     sync_folder(file.parent_path());
     return {};
@@ -232,16 +232,16 @@ ProfileBytes read_profile(const fs::path& file) {
     return read;
 }
 
-Outcome rewrite_profile(const fs::path& file, const std::function<Outcome(std::string& bytes)>& change) {
+Result rewrite_profile(const fs::path& file, const std::function<Result(std::string& bytes)>& change) {
     if (const int error = create_folders(file.parent_path()); error != 0)
-        return Outcome::failure(describe_error(file.parent_path(), error));
+        return Result::failure(describe_error(file.parent_path(), error));
     const auto lock_file = sibling(file, ".lock");
     const WriterLock lock(lock_file);
-    if (lock.error() != 0) return Outcome::failure(describe_error(lock_file, lock.error()));
+    if (lock.error() != 0) return Result::failure(describe_error(lock_file, lock.error()));
 
     const auto target = real_target(file);
     const auto old = read_profile(target);
-    if (old.error != 0 && old.error != ENOENT) return Outcome::failure(describe_error(file, old.error));
+    if (old.error != 0 && old.error != ENOENT) return Result::failure(describe_error(file, old.error));
     std::string bytes = old.bytes;
     if (auto changed = change(bytes); !changed) return changed;
     if (bytes == old.bytes && (old.error == 0 || bytes.empty())) return {};  // nothing to write
@@ -260,17 +260,17 @@ std::optional<std::string> read_profile_key(const fs::path& file, std::string_vi
 
 bool fits_on_one_line(std::string_view text) { return text.find_first_of(std::string_view("\r\n\0", 3)) == text.npos; }
 
-Outcome change_keys(std::string& bytes, std::string_view section, const std::vector<KeyChange>& changes) {
+Result change_keys(std::string& bytes, std::string_view section, const std::vector<KeyChange>& changes) {
     for (const auto& change : changes) {
         if (!fits_on_one_line(section) || !fits_on_one_line(change.key) ||
             (change.value && !fits_on_one_line(*change.value)))
-            return Outcome::failure("A line break or NUL in \"" + change.key + "\" would write lines of its own "
+            return Result::failure("A line break or NUL in \"" + change.key + "\" would write lines of its own "
                                    "into the profile; it is not stored.");
     }
     for (const auto& change : changes) change_key(bytes, section, change);
     return {};
 }
 
-Outcome write_profile_keys(const fs::path& file, std::string_view section, const std::vector<KeyChange>& changes) {
+Result write_profile_keys(const fs::path& file, std::string_view section, const std::vector<KeyChange>& changes) {
     return rewrite_profile(file, [&](std::string& bytes) { return change_keys(bytes, section, changes); });
 }

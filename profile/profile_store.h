@@ -21,7 +21,7 @@
 #include <string_view>
 #include <vector>
 
-#include "outcome.h"
+#include "result.h"
 
 // $XDG_CONFIG_HOME/rarideve/Rarideve.ini, or ~/.config/rarideve/Rarideve.ini
 // when XDG_CONFIG_HOME is unset, empty or not absolute.
@@ -54,7 +54,7 @@ ProfileBytes read_profile(const std::filesystem::path& file);
 // such file", a failed change or a failed write leaves the file as it was
 // and says why. Bytes that come back unchanged are not written. The folder
 // is created (mode 0700) when missing; the file keeps its permissions.
-Outcome rewrite_profile(const std::filesystem::path& file, const std::function<Outcome(std::string& bytes)>& change);
+Result rewrite_profile(const std::filesystem::path& file, const std::function<Result(std::string& bytes)>& change);
 
 // ---- Keys of the framework's sections -----------------------------------------
 // Sections and keys compare without regard to case; values are the bytes
@@ -72,10 +72,10 @@ struct KeyChange {
 // a new key goes after the section's last key, a new section at the end of
 // the file. Every other line stays byte for byte. A key or value holding
 // CR, LF or NUL would write lines of its own into the file: it is refused.
-Outcome change_keys(std::string& bytes, std::string_view section, const std::vector<KeyChange>& changes);
+Result change_keys(std::string& bytes, std::string_view section, const std::vector<KeyChange>& changes);
 
 // rewrite_profile with change_keys.
-Outcome write_profile_keys(const std::filesystem::path& file, std::string_view section,
+Result write_profile_keys(const std::filesystem::path& file, std::string_view section,
                           const std::vector<KeyChange>& changes);
 
 // Whether a text can stand in one line of the file as it is.

@@ -120,23 +120,23 @@ const char* describe_fault(UserWordFault fault) {
     return "";
 }
 
-Outcome refuse_unstorable_pairs(const fs::path& file, const std::vector<UserWord>& words) {
+Result refuse_unstorable_pairs(const fs::path& file, const std::vector<UserWord>& words) {
     for (const auto& word : words) {
         if (const auto fault = find_user_word_fault(word); fault != UserWordFault::None) {
-            return Outcome::failure(file.string() + ": cannot store a word pair: " + describe_fault(fault));
+            return Result::failure(file.string() + ": cannot store a word pair: " + describe_fault(fault));
         }
     }
     return {};
 }
 
 // Rewrites the section with the pairs `choose` makes of the pairs it holds now.
-Outcome rewrite_section(const fs::path& file,
+Result rewrite_section(const fs::path& file,
                        const std::function<std::vector<UserWord>(std::vector<UserWord> current)>& choose) {
     return rewrite_profile(file, [&](std::string& bytes) {
         const auto words = choose(user_words_in(bytes));
         if (auto refused = refuse_unstorable_pairs(file, words); !refused) return refused;
         bytes = compose_new_bytes(bytes, words);
-        return Outcome{};
+        return Result{};
     });
 }
 
@@ -239,12 +239,12 @@ std::vector<UserWord> user_words_in(std::string_view file_bytes) {
 }
 
 
-Outcome rewrite_user_words(const fs::path& file, const std::vector<UserWord>& words) {
+Result rewrite_user_words(const fs::path& file, const std::vector<UserWord>& words) {
     if (auto refused = refuse_unstorable_pairs(file, words); !refused) return refused;
     return rewrite_section(file, [&](const std::vector<UserWord>&) { return words; });
 }
 
-Outcome apply_user_word_edits(const fs::path& file, const std::vector<UserWord>& as_opened,
+Result apply_user_word_edits(const fs::path& file, const std::vector<UserWord>& as_opened,
                              const std::vector<UserWord>& as_closed) {
     return rewrite_section(file, [&](std::vector<UserWord> current) {
         return merge_edits(as_opened, as_closed, std::move(current));

@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "outcome.h"
+#include "result.h"
 
 struct UserWord {
     // The line's first character as read: 'F' puts the pair into
@@ -58,7 +58,7 @@ UserWordFault find_user_word_fault(const UserWord& word);
 // empty line before it). Done under the profile store's lock and through
 // its safe replace: on any failure the old file is left as it was and the
 // result says why.
-Outcome rewrite_user_words(const std::filesystem::path& file, const std::vector<UserWord>& words);
+Result rewrite_user_words(const std::filesystem::path& file, const std::vector<UserWord>& words);
 
 // The Words dialog's closing: applies the changes made since `as_opened`
 // was read (the pairs that are gone, the pairs that are new) to the section
@@ -67,7 +67,7 @@ Outcome rewrite_user_words(const std::filesystem::path& file, const std::vector<
 // holds. A pair the dialog added or changed wins over another instance's
 // pair with the same type and ABN text; nothing else is dropped. Pairs are
 // compared with white space trimmed from both texts, as the dialog trims.
-Outcome apply_user_word_edits(const std::filesystem::path& file, const std::vector<UserWord>& as_opened,
+Result apply_user_word_edits(const std::filesystem::path& file, const std::vector<UserWord>& as_opened,
                              const std::vector<UserWord>& as_closed);
 
 // Whether the 8-bit engine can take the pair: both texts in Windows-1252,

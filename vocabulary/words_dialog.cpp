@@ -115,7 +115,7 @@ std::vector<UserWord> CWordsDialog::listedPairs() const {
 void CWordsDialog::onDestroy() {
     // Another instance may have written the file since it was read: only
     // this dialog's own changes go in.
-    const Outcome result = apply_user_word_edits(user_word_file_path(), m_pairsAsOpened, listedPairs());
+    const Result result = apply_user_word_edits(user_word_file_path(), m_pairsAsOpened, listedPairs());
     if (!result)
         tell_profile_not_written(nullptr, QString::fromStdString(result.message));
 }

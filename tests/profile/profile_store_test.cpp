@@ -90,7 +90,7 @@ TEST_F(KeptFileTest, UnreadableFileIsNeverWiped) {
     const std::string old = "[S]\nK=1\n[Flerps Wogts]\nFa#b\n";
     write_file(ini(), old);
     ASSERT_EQ(chmod(ini().c_str(), 0200), 0);
-    Outcome keys, words;
+    Result keys, words;
     {
         PermissionChecksEnforced as_a_user;
         keys = write_profile_keys(ini(), "Recent File List", {{"File1", "/a"}});
