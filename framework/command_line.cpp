@@ -11,7 +11,7 @@ Failure missing(const QString& what, const QString& option) {
 
 }  // namespace
 
-Result<CommandLineInfo> parse_command_line(const QStringList& arguments) {
+UiResult<CommandLineInfo> parse_command_line(const QStringList& arguments) {
     CommandLineInfo info;
     QStringList files;
     bool options_ended = false;

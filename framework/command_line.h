@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "result.h"
+#include "ui_result.h"
 
 struct CommandLineInfo {
     enum class Action { FileNew, FileOpen, FilePrint, FilePrintTo, Help, Version };
@@ -19,4 +19,4 @@ struct CommandLineInfo {
 
 // Parses the arguments after the program's name; a failure says what is
 // wrong with them.
-Result<CommandLineInfo> parse_command_line(const QStringList& arguments);
+UiResult<CommandLineInfo> parse_command_line(const QStringList& arguments);

@@ -85,7 +85,7 @@ void DocumentApplication::bindCommands(CommandTable& commands) {
         commands.bind(res::ID_FILE_MRU_FIRST + i, [this, i] { onOpenRecentFile(i); });
 }
 
-Result<DocumentApplication::StartOutcome> DocumentApplication::runCommandLine(const CommandLineInfo& info) {
+UiResult<DocumentApplication::StartOutcome> DocumentApplication::runCommandLine(const CommandLineInfo& info) {
     if (!createMainFrame()) {
         const QString message = QStringLiteral("The main window cannot be created.");
         UserPrompts::message(nullptr, PromptKind::Error, message);
@@ -107,7 +107,7 @@ Result<DocumentApplication::StartOutcome> DocumentApplication::runCommandLine(co
     return StartOutcome::RunLoop;
 }
 
-Result<DocumentApplication::StartOutcome> DocumentApplication::printFile(const CommandLineInfo& info) {
+UiResult<DocumentApplication::StartOutcome> DocumentApplication::printFile(const CommandLineInfo& info) {
     if (auto opened = openDocumentFile(info.file); !opened)
         return opened.failure();
     if (const auto failure = print_service_.printTo(*view_, info.printer)) {
@@ -152,6 +152,6 @@ void DocumentApplication::onOpenRecentFile(int index) {
         recent_files_->remove(index);
 }
 
-Result<> DocumentApplication::openDocumentFile(const QString& path) {
+UiResult<> DocumentApplication::openDocumentFile(const QString& path) {
     return document_->open(path);
 }

@@ -11,7 +11,7 @@
 
 #include "command_line.h"
 #include "print_service.h"
-#include "result.h"
+#include "ui_result.h"
 
 class CommandTable;
 class DocumentWindow;
@@ -45,14 +45,14 @@ public:
     };
     // Makes the frame, the document and the view and does what the command
     // line asks. A failure has been told to the user; the program ends.
-    Result<StartOutcome> runCommandLine(const CommandLineInfo& info);
+    UiResult<StartOutcome> runCommandLine(const CommandLineInfo& info);
 
     void onFileNew();
     void onFileOpen();
     void onFilePrintSetup();
     void onOpenRecentFile(int index);
     // Failures have been told to the user when this returns.
-    Result<> openDocumentFile(const QString& path);
+    UiResult<> openDocumentFile(const QString& path);
 
     FileDocument* document() const { return document_.get(); }
     DocumentWindow* mainFrame() const { return frame_.get(); }
@@ -66,7 +66,7 @@ private:
     bool createMainFrame();
     void showMainFrame();
     void showTitle(const QString& document_title);
-    Result<StartOutcome> printFile(const CommandLineInfo& info);
+    UiResult<StartOutcome> printFile(const CommandLineInfo& info);
 
     std::unique_ptr<ProfileFile> profile_;
     std::unique_ptr<RecentFileList> recent_files_;

@@ -83,7 +83,7 @@ int write_all(int fd, const QByteArray& bytes, off_t offset) {
 }
 
 // At most max_bytes + 1 bytes: enough to see that the file is too long.
-Result<QByteArray> read_bounded(int fd, const QString& path, qint64 max_bytes) {
+UiResult<QByteArray> read_bounded(int fd, const QString& path, qint64 max_bytes) {
     QByteArray bytes;
     while (bytes.size() <= max_bytes) {
         const qint64 room = std::min(kReadChunk, max_bytes + 1 - bytes.size());
@@ -177,7 +177,7 @@ Replaced replace_whole(const QByteArray& target, const QByteArray& bytes) {
 
 // Writes over the existing file itself. Room for the new length is taken
 // first, so that a full disk stops the save before the file changes.
-Result<FileStamp> write_in_place(const QByteArray& target, const QByteArray& bytes, const QString& path,
+UiResult<FileStamp> write_in_place(const QByteArray& target, const QByteArray& bytes, const QString& path,
                                  const QString& folder_cause) {
     const auto both_failed = [&](int error) {
         return cannot("save", path,
@@ -214,7 +214,7 @@ Result<FileStamp> write_in_place(const QByteArray& target, const QByteArray& byt
 
 }  // namespace
 
-Result<FileContents> read_document_file(const QString& path, qint64 max_bytes) {
+UiResult<FileContents> read_document_file(const QString& path, qint64 max_bytes) {
     const QByteArray name = file_name_bytes(path);
     // Without O_NONBLOCK, opening a FIFO waits for a writer that may never come.
     const Descriptor file(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
@@ -247,7 +247,7 @@ std::optional<FileStamp> current_stamp(const QString& path) {
     return stamp_of(status);
 }
 
-Result<FileStamp> write_document_file(const QString& path, const QByteArray& bytes) {
+UiResult<FileStamp> write_document_file(const QString& path, const QByteArray& bytes) {
     const QByteArray target = followed(file_name_bytes(path));
     // Renaming over a device or a FIFO would put a file in its place.
     if (struct stat status {}; ::stat(target.constData(), &status) == 0 && !S_ISREG(status.st_mode))

@@ -13,7 +13,7 @@
 #include <sys/types.h>
 #include <ctime>
 
-#include "result.h"
+#include "ui_result.h"
 
 // What identifies a file's state on disk.
 struct FileStamp {
@@ -36,11 +36,11 @@ struct FileContents {
 
 // `path` keeps its bytes (file_names.h). Failures read "Cannot open PATH."
 // with the cause on a second line.
-Result<FileContents> read_document_file(const QString& path, qint64 max_bytes);
+UiResult<FileContents> read_document_file(const QString& path, qint64 max_bytes);
 
 // The stamp of what `path` names now; nothing when there is no such file.
 std::optional<FileStamp> current_stamp(const QString& path);
 
 // Failures read "Cannot save PATH." with what could not be written after
 // it; the file is then as it was.
-Result<FileStamp> write_document_file(const QString& path, const QByteArray& bytes);
+UiResult<FileStamp> write_document_file(const QString& path, const QByteArray& bytes);

@@ -33,7 +33,7 @@ void FileDocument::onNewDocument() {
     setModifiedFlag(false);
 }
 
-Result<> FileDocument::open(const QString& path) {
+UiResult<> FileDocument::open(const QString& path) {
     if (auto asked = saveModified(); !asked)
         return asked;
     auto contents = read_document_file(path, TextView::kMaxFileBytes);
@@ -56,18 +56,18 @@ Result<> FileDocument::open(const QString& path) {
     return {};
 }
 
-Result<> FileDocument::save() {
+UiResult<> FileDocument::save() {
     return path_.isEmpty() ? saveAs(title_) : saveTo(path_);
 }
 
-Result<> FileDocument::saveAs(const QString& suggested) {
+UiResult<> FileDocument::saveAs(const QString& suggested) {
     const QString path = UserPrompts::fileName(view_, FileNamePrompt::SaveAs, suggested);
     if (path.isEmpty())
         return cancelled();
     return saveTo(path);
 }
 
-Result<> FileDocument::saveModified() {
+UiResult<> FileDocument::saveModified() {
     if (!isModified())
         return {};
     switch (UserPrompts::ask(view_, AnswerSet::YesNoCancel,
@@ -78,7 +78,7 @@ Result<> FileDocument::saveModified() {
     }
 }
 
-Result<> FileDocument::saveTo(const QString& path) {
+UiResult<> FileDocument::saveTo(const QString& path) {
     const DocumentFormat old_format = format_;
     auto written = writeText(path);
     if (!written) {
@@ -94,7 +94,7 @@ Result<> FileDocument::saveTo(const QString& path) {
 
 // The questions come before anything is written, so that a "No" to any of
 // them leaves the file as it was.
-Result<FileStamp> FileDocument::writeText(const QString& path) {
+UiResult<FileStamp> FileDocument::writeText(const QString& path) {
     auto bytes = encodedText();
     if (!bytes)
         return bytes.failure();
@@ -107,7 +107,7 @@ Result<FileStamp> FileDocument::writeText(const QString& path) {
 
 // The text in the file's own form; when Windows-1252 cannot hold it, the
 // user may have it in UTF-8 instead, and the document's format follows.
-Result<QByteArray> FileDocument::encodedText() {
+UiResult<QByteArray> FileDocument::encodedText() {
     const QString text = view_->wholeText();
     if (auto bytes = encode_document(text, format_))
         return *bytes;
@@ -124,7 +124,7 @@ Result<QByteArray> FileDocument::encodedText() {
 }
 
 // The editor never writes, unasked, a file it would refuse to open.
-Result<> FileDocument::confirmLength(qint64 bytes) const {
+UiResult<> FileDocument::confirmLength(qint64 bytes) const {
     if (bytes <= TextView::kMaxFileBytes)
         return {};
     const Answer answer = UserPrompts::ask(
@@ -132,12 +132,12 @@ Result<> FileDocument::confirmLength(qint64 bytes) const {
         QStringLiteral("The text takes %1 bytes, more than the %2 bytes this editor opens.\n"
                        "Once saved, the file will not open here again. Save it all the same?")
             .arg(byte_count(bytes), byte_count(TextView::kMaxFileBytes)));
-    return answer == Answer::Yes ? Result<>() : cancelled();
+    return answer == Answer::Yes ? UiResult<>() : cancelled();
 }
 
 // Saving over the document's own file asks first when another program has
 // changed or replaced it since it was opened or last saved.
-Result<> FileDocument::confirmOverwrite(const QString& path) const {
+UiResult<> FileDocument::confirmOverwrite(const QString& path) const {
     if (!stamp_ || absolute_file_name(path) != path_)
         return {};
     const auto now = current_stamp(path_);
@@ -148,7 +148,7 @@ Result<> FileDocument::confirmOverwrite(const QString& path) const {
         QStringLiteral("%1 has been changed on disk since it was opened or last saved.\n"
                        "Save over it all the same?")
             .arg(shown_file_name(path_)));
-    return answer == Answer::Yes ? Result<>() : cancelled();
+    return answer == Answer::Yes ? UiResult<>() : cancelled();
 }
 
 void FileDocument::setPathName(const QString& path) {

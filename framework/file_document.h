@@ -15,7 +15,7 @@
 
 #include "document_file.h"
 #include "document_format.h"
-#include "result.h"
+#include "ui_result.h"
 
 class TextView;
 
@@ -35,14 +35,14 @@ public:
     // that cannot be read leaves the document as it was; a file longer
     // than the view holds leaves a new, empty document. Failures have been
     // told to the user when this returns.
-    Result<> open(const QString& path);
+    UiResult<> open(const QString& path);
     // File Save: to the document's file, or as Save As when it has none.
-    Result<> save();
+    UiResult<> save();
     // Save As: asks for a name (suggesting `suggested`) and saves there.
-    Result<> saveAs(const QString& suggested);
+    UiResult<> saveAs(const QString& suggested);
     // Offers to save a modified document; a failure (the user cancelled or
     // the save failed) means that whatever asked must not go on.
-    Result<> saveModified();
+    UiResult<> saveModified();
 
     // Kept with its bytes (file_names.h); empty for a new document.
     const QString& pathName() const { return path_; }
@@ -64,11 +64,11 @@ protected:
     virtual void textTransferred() {}
 
 private:
-    Result<> saveTo(const QString& path);
-    Result<FileStamp> writeText(const QString& path);
-    Result<QByteArray> encodedText();
-    Result<> confirmLength(qint64 bytes) const;
-    Result<> confirmOverwrite(const QString& path) const;
+    UiResult<> saveTo(const QString& path);
+    UiResult<FileStamp> writeText(const QString& path);
+    UiResult<QByteArray> encodedText();
+    UiResult<> confirmLength(qint64 bytes) const;
+    UiResult<> confirmOverwrite(const QString& path) const;
     void setPathName(const QString& path);
     void setTitle(const QString& title);
     Failure reported(Failure failure) const;

@@ -63,7 +63,7 @@ CRarideveApp::CRarideveApp(CommandLineInfo command_line)
       hooks_{[] { return std::rand() % kSplashScreens; },
              [](std::chrono::milliseconds pause) { std::this_thread::sleep_for(pause); }} {}
 
-Result<CRarideveApp::StartOutcome> CRarideveApp::initInstance() {
+UiResult<CRarideveApp::StartOutcome> CRarideveApp::initInstance() {
     UserPrompts::setTitle(resource_string(res::AFX_IDS_APP_TITLE));
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     auto splash = make_splash(hooks_.draw());

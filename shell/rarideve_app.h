@@ -14,7 +14,7 @@ public:
     explicit CRarideveApp(CommandLineInfo command_line);
 
     // Start-up in its fixed order; a failure has been told to the user.
-    Result<StartOutcome> initInstance();
+    UiResult<StartOutcome> initInstance();
     void onAppAbout();
 
     // The random draw and the pause of start-up, replaceable by a test.

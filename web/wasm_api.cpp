@@ -1,13 +1,11 @@
 // The engine as the web page's worker sees it: plain C functions over
 // bytes in the module's memory. Every call that produces text leaves it in
 // one result buffer (web_result_data, web_result_size) until the next call.
-// The user's word pairs live here between translations; the Rarideve.ini
-// import and export go through the word file's own reader and rewriter on
-// the module's in-memory file system.
+// The user's word pairs live here between translations; a Rarideve.ini is
+// imported with the word file's own reader and exported in its format.
 #include <emscripten/emscripten.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -33,9 +31,6 @@ Result result;
 std::vector<UserWord> pairs;
 UserPairList engine_pairs;
 bool pairs_changed = true;
-
-// Where the import and export put Rarideve.ini in the module's file system.
-constexpr const char* kWordFile = "/words/Rarideve.ini";
 
 std::string_view bytes_at(const char* data, size_t size) { return {data, size}; }
 
@@ -98,11 +93,14 @@ UserWord pair_from(uint32_t type, const char* abn, size_t abn_size, const char* 
     return UserWord{type, std::string(bytes_at(abn, abn_size)), std::string(bytes_at(accent, accent_size))};
 }
 
-bool write_word_file(std::string_view bytes) {
-    std::FILE* file = std::fopen(kWordFile, "wb");
-    if (file == nullptr) return false;
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    return std::fclose(file) == 0 && written;
+// A Rarideve.ini holding the section alone, one line "%c%s#%s\n" a pair.
+std::string word_file_text(const std::vector<UserWord>& words) {
+    std::string text = "[Flerps Wogts]\n";
+    for (const auto& word : words) {
+        text += encode_utf8(std::u32string_view(&word.type, 1));
+        text += word.abn + '#' + word.accent + '\n';
+    }
+    return text;
 }
 
 }  // namespace
@@ -192,29 +190,23 @@ EMSCRIPTEN_KEEPALIVE void web_pair_text(size_t index, int which) {
 }
 
 // Replaces the pairs by those of the section "[Flerps Wogts]" of a
-// Rarideve.ini. 1 when the text could not be handed to the reader.
-EMSCRIPTEN_KEEPALIVE int web_pairs_import(const char* bytes, size_t size) {
-    if (!write_word_file(bytes_at(bytes, size))) return 1;
-    pairs.clear();
+// Rarideve.ini's bytes.
+EMSCRIPTEN_KEEPALIVE void web_pairs_import(const char* bytes, size_t size) {
+    pairs = user_words_in(bytes_at(bytes, size));
     pairs_changed = true;
-    read_user_words(kWordFile, [](const UserWord& pair) { pairs.push_back(pair); });
-    std::remove(kWordFile);
-    return 0;
 }
 
 // The pairs as a Rarideve.ini holding the section alone, as the result. 1
-// when a pair cannot be stored (the result then says why).
+// when a pair could not be read back as itself (the word file's own check).
 EMSCRIPTEN_KEEPALIVE int web_pairs_export() {
-    std::remove(kWordFile);
-    const auto written = rewrite_user_words(kWordFile, pairs);
-    if (!written) {
-        result = {written.message};
-        return 1;
+    for (const auto& pair : pairs) {
+        if (find_user_word_fault(pair) != UserWordFault::None) {
+            result = {"the word file cannot hold the pair " + pair.abn + " / " + pair.accent};
+            return 1;
+        }
     }
-    const auto file = read_whole_file(kWordFile);
-    std::remove(kWordFile);
-    result = {file.bytes};
-    return file.ok ? 0 : 1;
+    result = {word_file_text(pairs)};
+    return 0;
 }
 
 }  // extern "C"

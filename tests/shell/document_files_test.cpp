@@ -155,7 +155,7 @@ void DocumentFilesTest::specialFilesAreRefusedAtOnce() {
     const FifoWatchdog watchdog(config_->path("fifo").toUtf8());
     QElapsedTimer clock;
     clock.start();
-    const Result<> opened = app_->openDocumentFile(path);
+    const UiResult<> opened = app_->openDocumentFile(path);
     const qint64 took = clock.elapsed();
     ::close(listener);
 

@@ -122,9 +122,7 @@ class FlerpEngine {
   // Takes the pairs of a Rarideve.ini's section "[Flerps Wogts]"; they
   // replace the earlier ones and come back as a list.
   importPairs(iniBytes) {
-    if (this.withBytes([iniBytes], (p, n) => this.m._web_pairs_import(p, n)) !== 0) {
-      throw new Error('the word file could not be read');
-    }
+    this.withBytes([iniBytes], (p, n) => this.m._web_pairs_import(p, n));
     return this.pairs();
   }
 

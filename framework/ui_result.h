@@ -1,5 +1,6 @@
 // The framework's one way to say that something did not work: a result is
-// either its value or the message to show the user. A failure with no
+// either its value or the message to show the user (the Qt side's form of
+// the Result that the code without Qt hands back, profile/result.h). A failure with no
 // message is the user's own choice not to go on (a "No" or a Cancel): there
 // is nothing more to tell, and whatever asked stops all the same.
 #pragma once
@@ -21,10 +22,10 @@ inline Failure cancelled() {
 }
 
 template <class T = void>
-class [[nodiscard]] Result {
+class [[nodiscard]] UiResult {
 public:
-    Result(T value) : state_(std::move(value)) {}
-    Result(Failure failure) : state_(std::move(failure)) {}
+    UiResult(T value) : state_(std::move(value)) {}
+    UiResult(Failure failure) : state_(std::move(failure)) {}
 
     bool ok() const { return std::holds_alternative<T>(state_); }
     explicit operator bool() const { return ok(); }
@@ -35,17 +36,17 @@ public:
     const QString& message() const { return std::get<Failure>(state_).message; }
     const Failure& failure() const { return std::get<Failure>(state_); }
 
-    friend bool operator==(const Result& result, const T& value) { return result.ok() && result.value() == value; }
+    friend bool operator==(const UiResult& result, const T& value) { return result.ok() && result.value() == value; }
 
 private:
     std::variant<T, Failure> state_;
 };
 
 template <>
-class [[nodiscard]] Result<void> {
+class [[nodiscard]] UiResult<void> {
 public:
-    Result() = default;
-    Result(Failure failure) : failure_(std::move(failure)), failed_(true) {}
+    UiResult() = default;
+    UiResult(Failure failure) : failure_(std::move(failure)), failed_(true) {}
 
     bool ok() const { return !failed_; }
     explicit operator bool() const { return ok(); }
