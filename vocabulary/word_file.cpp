@@ -181,7 +181,7 @@ std::vector<UserWord> difference(const std::vector<UserWord>& from, const std::v
 
 std::vector<UserWord> merge_edits(const std::vector<UserWord>& as_opened, const std::vector<UserWord>& as_closed,
                                   std::vector<UserWord> current) {
-    std::transform(current.begin(), current.end(), current.begin(), [](const UserWord& w) { return trimmed(w); });
+    for (auto& word : current) word = trimmed(word);
     const auto added_list = difference(as_closed, as_opened);
     PairCounts added(added_list);
     PairCounts deleted(difference(as_opened, as_closed));
