@@ -12,7 +12,6 @@
 #include "command_line.h"
 #include "print_service.h"
 
-class CommandTable;
 class DocumentWindow;
 class FileDocument;
 class ProfileFile;
@@ -47,6 +46,8 @@ public:
 
     void onFileNew();
     void onFileOpen();
+    void onFileSave();
+    void onFileSaveAs();
     void onFilePrintSetup();
     void onOpenRecentFile(int index);
     bool openDocumentFile(const QString& path);
@@ -55,9 +56,12 @@ public:
     DocumentWindow* mainFrame() const { return frame_.get(); }
     TextView* view() const { return view_; }
     RecentFileList* recentFiles() const { return recent_files_.get(); }
+    PrintService& printService() { return print_service_; }
 
-protected:
-    virtual void bindCommands(CommandTable& commands);
+signals:
+    // The frame, the document and the view are made and joined: the
+    // program connects its commands now, before the first document shows.
+    void mainFrameCreated();
 
 private:
     enum class OpenOutcome { Opened, Cancelled, Failed };

@@ -17,7 +17,6 @@ FileDocument::FileDocument() : title_(kUntitled) {}
 
 void FileDocument::attachView(TextView* view) {
     view_ = view;
-    view_->setOwner(this);
 }
 
 bool FileDocument::onNewDocument() {

@@ -16,7 +16,7 @@ public:
     explicit CRarideveApp(CommandLineInfo command_line);
 
     StartOutcome initInstance();
-    void onAppAbout();
+    void OnAppAbout();
 
     // The random draw and the pause of start-up, replaceable by a test.
     struct StartupHooks {
@@ -27,10 +27,9 @@ public:
 
     static constexpr std::chrono::milliseconds kSplashPause{1500};
 
-protected:
-    void bindCommands(CommandTable& commands) override;
-
 private:
+    void connectCommands();
+
     CommandLineInfo command_line_;
     StartupHooks hooks_;
 };

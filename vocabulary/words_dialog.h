@@ -17,7 +17,6 @@ public:
     CWordsDialog();
 
 protected:
-    void doDataExchange(DataExchange& exchange) override;
     bool onInitDialog() override;
     void onDestroy() override;
 
@@ -32,6 +31,9 @@ private:
 
     ListBox* m_wordList = nullptr;
 };
+
+// The template the dialog is made from, number 131.
+const dlg::DialogTemplate& words_dialog_template();
 
 // The one Words dialog of the program.
 CWordsDialog& theWordsDialog();
