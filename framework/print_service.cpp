@@ -121,6 +121,7 @@ void PrintService::preview(QPlainTextEdit& view) {
     bar->setMovable(false);
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     if (preview_close_) {
+        preview_close_->setEnabled(true);
         bar->addAction(preview_close_);
         QObject::connect(preview_close_, &QAction::triggered, &window, &QDialog::accept);
     }

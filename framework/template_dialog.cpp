@@ -6,6 +6,7 @@
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QScreen>
 #include <QWindow>
@@ -258,10 +259,21 @@ void TemplateDialog::focusFirstTabStop() {
     }
 }
 
+// The window a dialog of nobody's belongs to: the active one, else the
+// program's main window.
+QWidget* TemplateDialog::ownerWindow() const {
+    if (parentWidget())
+        return parentWidget()->window();
+    if (QWidget* active = QApplication::activeWindow(); active && active != this)
+        return active;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (qobject_cast<QMainWindow*>(window) && window->isVisible())
+            return window;
+    return nullptr;
+}
+
 void TemplateDialog::placeWindow() {
-    QWidget* owner = parentWidget() ? parentWidget()->window() : QApplication::activeWindow();
-    if (owner == this)
-        owner = nullptr;
+    QWidget* owner = ownerWindow();
     if (template_.styles & DialogCaption) {
         // Over the window it belongs to, which the window manager keeps it
         // above; a dialog of nobody's is centred on the screen.

@@ -78,6 +78,7 @@ private:
     void linkRadioGroups();
     void applyTabOrder();
     void focusFirstTabStop();
+    QWidget* ownerWindow() const;
     void placeWindow();
 
     const dlg::DialogTemplate& template_;

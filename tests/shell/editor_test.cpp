@@ -631,12 +631,13 @@ void EditorTest::findFindNextAndReplace() {
     find->controlAs<QLineEdit>(res::IDC_FIND_WHAT)->setText("kat");
     QTest::mouseClick(find->control(res::IDOK), Qt::LeftButton);
     QCOMPARE(view()->textCursor().selectionStart(), 4);
+    QTest::keyClick(find, Qt::Key_Escape);
+    QVERIFY(!find->isVisible());
+    activate();
     key(Qt::Key_F3);  // without regard to case
     QCOMPARE(view()->textCursor().selectionStart(), 13);
     key(Qt::Key_F3);  // round from the start
     QCOMPARE(view()->textCursor().selectionStart(), 4);
-    QTest::keyClick(find, Qt::Key_Escape);
-    QVERIFY(!find->isVisible());
 
     key(Qt::CTRL | Qt::Key_H);
     TemplateDialog* replace = nullptr;
@@ -650,7 +651,7 @@ void EditorTest::findFindNextAndReplace() {
     replace->controlAs<QLineEdit>(res::IDC_REPLACE_WITH)->setText("de");
     QTest::mouseClick(replace->control(res::IDC_REPLACE_ALL), Qt::LeftButton);
     QCOMPARE(view()->wholeText(), QString("de muis, de Kat, de hond"));
-    key(Qt::CTRL | Qt::Key_Z);  // Reiplais Ol is one step
+    trigger(res::ID_EDIT_UNDO);  // Reiplais Ol is one step
     QCOMPARE(view()->wholeText(), QString("een muis, een Kat, een hond"));
 
     replace->controlAs<QLineEdit>(res::IDC_FIND_WHAT)->setText("vogel");
@@ -739,6 +740,7 @@ void EditorTest::dialogsOpenCentredOverTheFrame() {
     start();
     frame()->resize(700, 500);
     frame()->move(50, 40);
+    activate();
     QRect about_place;
     Qt::WindowFlags flags;
     QTimer::singleShot(0, [&] {
