@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
 #include "bench_text.h"
 #include "translate.h"
@@ -32,10 +33,8 @@ void BM_TranslateSentence(benchmark::State& state) {
 BENCHMARK(BM_TranslateSentence)->Unit(benchmark::kMicrosecond);
 
 void BM_RebuildWordTables(benchmark::State& state) {
-    for (auto _ : state) {
-        clear_word_tables();
-        load_builtin_words();
-    }
+    const std::vector<UserPair> no_pairs;
+    for (auto _ : state) build_word_tables(no_pairs);
     clear_word_tables();
 }
 BENCHMARK(BM_RebuildWordTables)->Unit(benchmark::kMicrosecond);

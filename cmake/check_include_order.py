@@ -6,8 +6,8 @@ fault.
 The order (README, "Layout"): engine/, profile/ and res/ stand on nothing of
 ours; framework/ on engine/ and profile/; vocabulary/ on those and res/;
 shell/ on everything; cli/, libflerp/ and web/ on engine/, profile/ and the
-Qt-free word file. Outside the engine only its public headers
-(engine/include/) may be included. The folders that must stay free of Qt may
+Qt-free word file (cli/ also on libflerp/, which flerp links). Outside the
+engine only its public headers (engine/include/) may be included. The folders that must stay free of Qt may
 not reach a Qt header, not even through a header of ours. Tests, benchmarks
 and fuzz targets may include anything, but take part in the circle check.
 
@@ -24,7 +24,7 @@ MAY_INCLUDE = {
     "framework": {"framework", "engine", "profile"},
     "vocabulary": {"vocabulary", "framework", "engine", "profile", "res"},
     "shell": {"shell", "vocabulary", "framework", "engine", "profile", "res"},
-    "cli": {"cli", "vocabulary", "engine", "profile"},
+    "cli": {"cli", "libflerp", "vocabulary", "engine", "profile"},
     "libflerp": {"libflerp", "vocabulary", "engine", "profile"},
     "web": {"web", "vocabulary", "engine", "profile"},
 }

@@ -45,6 +45,11 @@ struct CompiledRules {
 
     const std::uint8_t* trailing_context;  // [rule_count + 1] by rule number
 
+    // loop_rule[s]: the one rule state s offers when s only ever goes back
+    // to itself, else 0; from such a state every longer match offers that
+    // rule alone.
+    const std::int16_t* loop_rule;  // [state_count]
+
     // actions[r] runs rule r's action; kActionRejected when it ends in REJECT.
     const RuleAction* actions;  // [rule_count + 1] by rule number
 };

@@ -5,20 +5,21 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 #include <string_view>
 #include <utility>
 
+#include "scanner.h"
 #include "translate.h"
 #include "translation_state.h"
+#include "word_tables.h"
 
 TranslationState translation_state;
 
 namespace {
-
-std::function<void()> user_word_loader;
 
 constexpr std::string_view kAccentMarkers = "':^`~";
 constexpr std::string_view kAccentLetters = "AEIOUNaeioun";
@@ -55,59 +56,181 @@ bool is_trailing_space(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-void trim_trailing_white_space(std::string& text) {
-    auto end = text.size();
-    while (end > 0 && is_trailing_space(text[end - 1])) --end;
-    text.resize(end);
+// The whole text as one chunk.
+class WholeText final : public TextSource {
+public:
+    explicit WholeText(std::string_view text) : text_(text) {}
+    bool next_chunk(const char*& begin, const char*& end) override {
+        if (given_) return false;
+        given_ = true;
+        begin = text_.data();
+        end = text_.data() + text_.size();
+        return true;
+    }
+
+private:
+    std::string_view text_;
+    bool given_ = false;
+};
+
+class StringSink final : public TextSink {
+public:
+    explicit StringSink(std::string& into) : into_(into) {}
+    bool put(const char* bytes, size_t n) override {
+        into_.append(bytes, n);
+        return true;
+    }
+
+private:
+    std::string& into_;
+};
+
+constexpr char kAppendedSpace[] = " ";
+
+void put_to_sink(const char* bytes, size_t n) {
+    auto& s = translation_state;
+    if (n == 0 || s.output_stage.failed) return;
+    if (!s.output_sink->put(bytes, n)) s.output_stage.failed = true;
+}
+
+void release_held_white_space() {
+    auto& stage = translation_state.output_stage;
+    if (stage.held_spill != nullptr) {
+        std::rewind(stage.held_spill);
+        char piece[4096];
+        for (size_t n; (n = std::fread(piece, 1, sizeof piece, stage.held_spill)) > 0;) put_to_sink(piece, n);
+        std::fclose(stage.held_spill);
+        stage.held_spill = nullptr;
+    }
+    put_to_sink(stage.held_white_space.data(), stage.held_white_space.size());
+    stage.held_white_space.clear();
+}
+
+void hold_white_space(const char* bytes, size_t n) {
+    auto& stage = translation_state.output_stage;
+    stage.held_white_space.append(bytes, n);
+    if (stage.held_white_space.size() < OutputStage::kHeldInMemory) return;
+    // A very long run goes on in a file, so that memory stays small.
+    if (stage.held_spill == nullptr) stage.held_spill = std::tmpfile();
+    if (stage.held_spill == nullptr ||
+        std::fwrite(stage.held_white_space.data(), 1, stage.held_white_space.size(), stage.held_spill) !=
+            stage.held_white_space.size()) {
+        stage.failed = true;
+    }
+    stage.held_white_space.clear();
+}
+
+// Passes finished output on; white space at its end waits, since the end of
+// the whole output is trimmed.
+void pass_untrimmed(const char* bytes, size_t n) {
+    size_t kept = n;
+    while (kept > 0 && is_trailing_space(bytes[kept - 1])) --kept;
+    if (kept > 0) {
+        release_held_white_space();
+        put_to_sink(bytes, kept);
+    }
+    hold_white_space(bytes + kept, n - kept);
+}
+
+// Composes what has been emitted and passes it on; everything emitted so far
+// is final, since rule actions only ever append.
+void drain_output() {
+    auto& s = translation_state;
+    auto& chars = s.output.chars;
+    if (chars.size() == 0) return;
+    const size_t composed = compose_accents_piece(chars.data(), chars.size(), chars.data(), s.output_stage.pending_marker);
+    pass_untrimmed(chars.data(), composed);
+    chars.clear();
+}
+
+// Moves the input on to the source's next chunk (after the last, the
+// appended space); false at the end of the input.
+bool next_input_chunk() {
+    auto& s = translation_state;
+    if (s.input_source == nullptr) return false;
+    drain_output();
+    const char* begin = nullptr;
+    const char* end = nullptr;
+    if (s.output_stage.failed || !s.input_source->next_chunk(begin, end)) {
+        s.input_source = nullptr;
+        begin = kAppendedSpace;
+        end = kAppendedSpace + 1;
+    }
+    s.input_begin = s.input_cursor = begin;
+    s.input_end = end;
+    return true;
+}
+
+void finish_output() {
+    auto& stage = translation_state.output_stage;
+    stage.pending_marker = 0;
+    stage.held_white_space.clear();
+    if (stage.held_spill != nullptr) std::fclose(stage.held_spill);
+    stage.held_spill = nullptr;
 }
 
 }  // namespace
 
-void set_user_word_loader(std::function<void()> loader) { user_word_loader = std::move(loader); }
-
-TranslationOutcome translate_text(std::string& text) {
+TranslationOutcome translate_chunks(TextSource& source, TextSink& sink) {
     auto& s = translation_state;
-    text.resize(std::strlen(text.c_str()));  // the engine's text ends at its first NUL
-    text.push_back(' ');
-
-    clear_word_tables();
-    load_builtin_words();
+    refresh_word_tables();
     s.output.chars.clear();
-    s.output.chars.reserve(2 * text.size());
-    if (user_word_loader) user_word_loader();
-
-    s.input_begin = text.data();
-    s.input_cursor = text.data();
-    s.input_end = text.data() + text.size();
+    s.output_stage = OutputStage{};
+    s.output_sink = &sink;
+    s.input_source = &source;
+    s.input_begin = s.input_cursor = s.input_end = nullptr;
 
     begin_word_start();
     const bool stopped = yylex() == SCAN_STOPPED;
 
-    std::string result(s.output.chars.view());
-    s.output.chars = ByteBuffer();
-    compose_accents(result);
+    drain_output();
+    s.output_stage.pending_marker = 0;  // a marker that ends the output forms no code
     if (stopped) {
         // The failing match and everything after it come back untouched.
-        const auto taken = static_cast<long>(s.input_cursor - s.input_begin);
-        const auto rest_start = static_cast<size_t>(taken - scanner_unconsumed_count());
-        result.append(text, rest_start, text.size() - 1 - rest_start);
+        const auto rest = scanner_unconsumed_text();
+        pass_untrimmed(rest.data(), rest.size());
+        do {
+            pass_untrimmed(s.input_cursor, static_cast<size_t>(s.input_end - s.input_cursor));
+            s.input_cursor = s.input_end;
+        } while (next_input_chunk());
     }
+    const bool failed = s.output_stage.failed;
+    finish_output();
+    s.output.chars.clear();
     s.input_begin = s.input_cursor = s.input_end = nullptr;
-
-    trim_trailing_white_space(result);
-    text = std::move(result);
+    s.input_source = nullptr;
+    s.output_sink = nullptr;
+    if (failed) return TranslationOutcome::OutputRefused;
     return stopped ? TranslationOutcome::ScannerLimit : TranslationOutcome::Complete;
+}
+
+TranslationOutcome translate_text(std::string& text) {
+    text.resize(std::strlen(text.c_str()));  // the engine's text ends at its first NUL
+    std::string result;
+    result.reserve(text.size() + text.size() / 8 + 16);
+    WholeText source(text);
+    StringSink sink(result);
+    translation_state.output.chars.reserve(2 * text.size() + 2);
+    const auto outcome = translate_chunks(source, sink);
+    translation_state.output.chars = ByteBuffer();
+    text = std::move(result);
+    return outcome;
 }
 
 int input_next_char() {
     auto& s = translation_state;
-    if (s.input_cursor == nullptr || s.input_cursor == s.input_end) return END_OF_INPUT;
+    while (s.input_cursor == s.input_end) {
+        if (!next_input_chunk()) return END_OF_INPUT;
+    }
     return static_cast<unsigned char>(*s.input_cursor++);
 }
 
 int input_next_line(char* into, int limit) {
     auto& s = translation_state;
-    if (s.input_cursor == nullptr || limit <= 0) return 0;
+    if (limit <= 0) return 0;
+    while (s.input_cursor == s.input_end) {
+        if (!next_input_chunk()) return 0;
+    }
     auto count = std::min(static_cast<size_t>(limit), static_cast<size_t>(s.input_end - s.input_cursor));
     if (const void* line_end = std::memchr(s.input_cursor, '\n', count))
         count = static_cast<size_t>(static_cast<const char*>(line_end) - s.input_cursor) + 1;
@@ -149,26 +272,41 @@ void emit_string(const char* text) {
     while (*text != '\0') emit_char(static_cast<unsigned char>(*text++));
 }
 
-void compose_accents(std::string& text) {
-    // The composed text is never longer, so it is written over the original.
-    const size_t size = text.size();
-    char* const chars = text.data();
+size_t compose_accents_piece(const char* in, size_t n, char* out, unsigned& pending_marker) {
     size_t kept = 0;
-    for (size_t i = 0; i < size; ++i) {
-        const char c = chars[i];
+    size_t i = 0;
+    if (pending_marker != 0 && n > 0) {
+        if (const auto code = accent_code(pending_marker, in[0])) {
+            out[kept++] = static_cast<char>(code);
+            ++i;
+        }
+        pending_marker = 0;  // a marker that forms no code is dropped
+    }
+    for (; i < n; ++i) {
+        const char c = in[i];
         const unsigned marker = kMarkerPosition[static_cast<unsigned char>(c)];
         if (marker == 0) {
-            chars[kept++] = c;
+            out[kept++] = c;
             continue;
         }
-        const char next = i + 1 < size ? chars[i + 1] : '\0';
-        if (const auto code = accent_code(marker, next)) {
-            chars[kept++] = static_cast<char>(code);
+        if (i + 1 == n) {
+            pending_marker = marker;  // its letter, if any, is in the next piece
+            break;
+        }
+        if (const auto code = accent_code(marker, in[i + 1])) {
+            out[kept++] = static_cast<char>(code);
             ++i;
         }
         // A marker that forms no code is dropped; the next one is examined anew.
     }
-    text.resize(kept);
+    return kept;
+}
+
+void compose_accents(std::string& text) {
+    // The composed text is never longer, so it is written over the original;
+    // a marker at its very end forms no code.
+    unsigned pending_marker = 0;
+    text.resize(compose_accents_piece(text.data(), text.size(), text.data(), pending_marker));
 }
 
 ByteBuffer::ByteBuffer(ByteBuffer&& other) noexcept
@@ -211,4 +349,9 @@ void ByteBuffer::reserve(size_t n) {
 
 void ByteBuffer::grow(size_t at_least) { reserve(std::max({at_least, 2 * capacity_, size_t{64}})); }
 
-int end_of_input_answer() { return 1; }
+void reset_translation_state() {
+    clear_word_tables();
+    translation_state = TranslationState{};
+    yytext[0] = '\0';
+    yyleng = 0;
+}

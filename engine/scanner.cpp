@@ -8,6 +8,7 @@
 #include "scanner.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 
@@ -35,6 +36,7 @@ void write_end_markers(ScannerState& s) {
 }
 
 void empty_buffer(ScannerState& s) {
+    s.run_state = -1;
     s.buffered = 0;
     s.match_start = 0;
     s.match_length = 0;
@@ -45,6 +47,7 @@ void empty_buffer(ScannerState& s) {
 // Moves the text from the first character of the current match to the
 // front of the buffer; what lay before it has been consumed.
 void keep_pending_text(ScannerState& s) {
+    s.run_state = -1;  // positions move
     const int kept = s.buffered - s.match_start;
     std::memmove(s.buffer, s.buffer + s.match_start, static_cast<size_t>(kept));
     s.match_start = 0;
@@ -75,23 +78,57 @@ int stop_scan(const char* message) {
     std::fputc('\n', stderr);
     auto& s = scanner();
     s.unconsumed_after_stop = s.buffered - s.match_start;
+    s.unconsumed_text.assign(s.buffer + s.match_start, static_cast<size_t>(s.unconsumed_after_stop));
     empty_buffer(s);
     return SCAN_STOPPED;
 }
 
+// The automaton has just gone from `state` back to itself, a state that
+// only ever does so: runs it on to the first character it has no
+// transition for, without recording the states (they are all `state`), and
+// remembers the run so that a scan entering it again further on jumps to its
+// end. Returns the length scanned; `recorded` is set when the run reached
+// the end of the buffered text, with the states recorded for the refill.
+int run_loop(const CompiledRules& rules, int state, int entered_length, std::int16_t*& recorded) {
+    auto& s = scanner();
+    s.loop_from = std::min(s.loop_from, entered_length);
+    s.loop_state = state;
+    const int entered = s.match_start + entered_length;
+    if (s.run_state == state && s.run_entry <= entered && entered <= s.run_end) return s.run_end - s.match_start;
+    const std::int16_t* const row = rules.transitions + static_cast<size_t>(state) * static_cast<size_t>(rules.class_count);
+    const auto* at = reinterpret_cast<const unsigned char*>(s.buffer) + entered + 1;
+    while (row[rules.class_of[*at]] == state) ++at;
+    const int end = static_cast<int>(at - reinterpret_cast<const unsigned char*>(s.buffer));
+    if (end < s.buffered) {
+        s.run_state = state;
+        s.run_entry = entered;
+        s.run_end = end;
+    } else {
+        // At the end markers the scan reads on, from the states recorded.
+        std::int16_t* const history = s.state_history;
+        std::fill(history + entered_length + 1, history + (end - s.match_start) + 1, static_cast<std::int16_t>(state));
+        recorded = history + (end - s.match_start);
+    }
+    return end - s.match_start;
+}
+
 // Runs the automaton from the current position until it has no transition
 // for the next character; returns how many characters it took (their
-// states are in state_history[1..n]), kEndOfInput or kBufferFull. The NUL
-// end markers have no transition, so the end of the buffered text costs no
-// test in the inner loop.
+// states are in state_history[1..n], but for a loop state's run, see
+// run_loop), kEndOfInput or kBufferFull. The NUL end markers have no
+// transition, so the end of the buffered text costs no test in the inner
+// loop.
 int scan_longest(const CompiledRules& rules, int condition) {
     auto& s = scanner();
     const std::uint8_t* const class_of = rules.class_of;
     const std::int16_t* const transitions = rules.transitions;
+    const std::int16_t* const loop_rule = rules.loop_rule;
+    const bool jump_loop_runs = !s.plain_walk;
     const size_t class_count = static_cast<size_t>(rules.class_count);
     std::int16_t* const history = s.state_history;
     int state = rules.start_state[condition];
     history[0] = static_cast<std::int16_t>(state);
+    s.loop_from = INT_MAX;
     int length = 0;
     for (;;) {
         // A refill moves the text, so the position is taken anew after one.
@@ -99,6 +136,13 @@ int scan_longest(const CompiledRules& rules, int condition) {
         std::int16_t* recorded = history + length;
         const std::int16_t* row = transitions + static_cast<size_t>(state) * class_count;
         for (std::int16_t next; (next = row[class_of[*at]]) != kNoState; ++at) {
+            if (next == *recorded && jump_loop_runs && loop_rule[next] != 0) {
+                std::int16_t* at_end_markers = nullptr;
+                length = run_loop(rules, next, static_cast<int>(recorded - history), at_end_markers);
+                if (at_end_markers == nullptr) return length;
+                recorded = at_end_markers;
+                break;
+            }
             *++recorded = next;
             row = transitions + static_cast<size_t>(static_cast<std::uint16_t>(next)) * class_count;
         }
@@ -147,6 +191,18 @@ void set_up_match(int length) {
 
 bool length_allowed(std::uint64_t lengths, int length) { return (lengths >> std::min(length, 63)) & 1u; }
 
+// The longest length below `below` and not below `floor` that `lengths`
+// lets the limited rule be offered at (bit min(n, 63)); floor - 1 if none.
+int highest_allowed_length(std::uint64_t lengths, int below, int floor) {
+    if (below > 63) {
+        if ((lengths >> 63) & 1u) return below - 1;
+        below = 63;
+    }
+    const std::uint64_t allowed = lengths & ((std::uint64_t{1} << below) - 1);
+    if (allowed == 0) return floor - 1;
+    return std::max(63 - __builtin_clzll(allowed), floor - 1);
+}
+
 // Offers the candidates of the scanned text in order until an action
 // accepts one; returns SCAN_STOPPED after a fatal condition, else 0.
 int take_match(const CompiledRules& rules, int longest) {
@@ -156,7 +212,8 @@ int take_match(const CompiledRules& rules, int longest) {
     const std::int16_t* const history = s.state_history;
     s.limited_rule = 0;
     for (int whole = longest; whole > 0; --whole) {
-        const int state = history[whole];
+        const bool in_loop = whole >= s.loop_from;
+        const int state = in_loop ? s.loop_state : history[whole];
         const std::int16_t* const end = candidate_rules + candidate_begin[state + 1];
         for (const std::int16_t* candidate = candidate_rules + candidate_begin[state]; candidate != end; ++candidate) {
             const int rule = *candidate;
@@ -170,6 +227,11 @@ int take_match(const CompiledRules& rules, int longest) {
                 return 0;
             }
         }
+        // In a loop state's run every length offers the loop's rule alone,
+        // so the lengths the limit rules out for it can be passed over: the
+        // walk would offer nothing there.
+        if (in_loop && s.limited_rule == rules.loop_rule[state] && s.limited_rule != 0)
+            whole = highest_allowed_length(s.limited_lengths, whole, s.loop_from) + 1;
     }
     // No rule takes this character: it is copied, as lex's default rule does.
     set_up_match(1);
@@ -200,6 +262,7 @@ void scanner_begin(int start_condition) { scanner().start_condition = start_cond
 
 void scanner_limit_rule(std::uint64_t lengths) {
     auto& s = scanner();
+    if (s.plain_walk) return;
     s.limited_rule = s.offered_rule;
     s.limited_lengths = lengths;
 }
@@ -222,3 +285,5 @@ int peek_next_char() {
 }
 
 long scanner_unconsumed_count() { return scanner().unconsumed_after_stop; }
+
+std::string_view scanner_unconsumed_text() { return scanner().unconsumed_text; }

@@ -6,49 +6,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
-// Start conditions.
-enum StartCondition { INITIAL = 0, WORD_START = 1, IN_WORD = 2, IN_TAG = 3 };
-
-// yytext holds a match of at most YYLMAX - 1 characters and its NUL.
-constexpr int YYLMAX = 8192;
-
-// yylex returns this instead of 0 when a fatal condition stopped the scan.
-constexpr int SCAN_STOPPED = -2;
-
-// The ScanBuffer holds at most this many characters of text, then two NUL
-// end markers.
-constexpr int SCAN_BUFFER_TEXT = 16384;
-// A refill brings in one line, or this many characters of a longer one.
-constexpr int SCAN_REFILL_MAX = 8192;
-// Bytes after the end markers that a short match's fixed-size copy may read.
-constexpr int SCAN_COPY_SLACK = 16;
-// One automaton state per scanned character, and the start state.
-constexpr int STATE_HISTORY_SIZE = SCAN_BUFFER_TEXT + 2;
-
-// The scanner's state but for the current match (yytext and yyleng below).
-struct ScannerState {
-    int start_condition = INITIAL;
-
-    // The ScanBuffer: text in [0, buffered), end markers right after it.
-    // Everything before match_start has been consumed.
-    char buffer[SCAN_BUFFER_TEXT + 2 + SCAN_COPY_SLACK] = {};
-    int buffered = 0;
-    int match_start = 0;
-    int match_length = 0;  // what the current match consumes; peeks start after it
-    // A refill found no more input while text was pending: the input has
-    // ended, do not ask input_next_char again in this scan.
-    bool input_ended = false;
-    long unconsumed_after_stop = 0;
-    // Set by an action through scanner_limit_rule while the candidates of
-    // one position are offered; rule 0 is no rule.
-    int offered_rule = 0;  // the rule whose action runs
-    int limited_rule = 0;
-    std::uint64_t limited_lengths = 0;
-
-    // The state reached after each character scanned for the current match.
-    std::int16_t state_history[STATE_HISTORY_SIZE] = {};
-};
+#include "scanner_state.h"
 
 // The current match, as rule actions and the emitting operations see it.
 // Actions may shorten yytext in place; yyleng keeps the match's length.
@@ -86,3 +46,5 @@ int yylex();
 // input_next_char the scan did not consume, counting from the first
 // character of the failing match. The scanner is clean for the next scan.
 long scanner_unconsumed_count();
+// Those characters themselves.
+std::string_view scanner_unconsumed_text();

@@ -4,12 +4,7 @@
 // start of each. The state itself lives in translation_state.
 #pragma once
 
-// Stress flags of the word in hand, one per syllable (1 stressed).
-struct StressRing {
-    unsigned char flags[20] = {};
-    int write_pos = 0;
-    int read_pos = 0;
-};
+#include "stress_state.h"
 
 // A known word beginning and the stress of each of its syllables.
 struct StressPrefix {

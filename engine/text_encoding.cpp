@@ -4,6 +4,7 @@
 #include <array>
 #include <stdexcept>
 
+#include "text_encoding.h"
 #include "translate.h"
 
 namespace {
@@ -24,9 +25,9 @@ bool is_surrogate(char32_t c) { return c >= 0xD800 && c <= 0xDFFF; }
 
 bool is_continuation(unsigned char b) { return (b & 0xC0) == 0x80; }
 
-// Decodes the sequence starting at bytes[pos]; returns its length, or 0 when
-// it is not valid UTF-8.
-size_t decode_one(std::string_view bytes, size_t pos, char32_t& out) {
+}  // namespace
+
+size_t decode_utf8_char(std::string_view bytes, size_t pos, char32_t& out) {
     const auto lead = static_cast<unsigned char>(bytes[pos]);
     if (lead < 0x80) {
         out = lead;
@@ -61,12 +62,11 @@ std::optional<unsigned char> windows_1252_byte(char32_t c) {
     return std::nullopt;
 }
 
-}  // namespace
 
 bool is_valid_utf8(std::string_view bytes) {
     char32_t ignored;
     for (size_t pos = 0; pos < bytes.size();) {
-        const auto length = decode_one(bytes, pos, ignored);
+        const auto length = decode_utf8_char(bytes, pos, ignored);
         if (length == 0) return false;
         pos += length;
     }
@@ -78,7 +78,7 @@ std::u32string decode_utf8(std::string_view bytes) {
     text.reserve(bytes.size());
     for (size_t pos = 0; pos < bytes.size();) {
         char32_t c;
-        const auto length = decode_one(bytes, pos, c);
+        const auto length = decode_utf8_char(bytes, pos, c);
         if (length == 0) throw std::invalid_argument("text is not valid UTF-8");
         text.push_back(c);
         pos += length;

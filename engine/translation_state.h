@@ -1,61 +1,33 @@
 // TranslationState: every piece of the engine's program-wide state, in one
 // place. Each member's rules live with the operations that own it (named in
 // the comments); the lifetimes across translate_text calls are noted here.
+// This header and the ones it includes hold data only, so every part of the
+// engine can include it without reaching the others' operations.
 #pragma once
 
-#include <cstddef>
-#include <string>
-#include <string_view>
+#include <functional>
 
-#include "scanner.h"
-#include "stress.h"
-#include "word_tables.h"
+#include "output_buffer.h"
+#include "scanner_state.h"
+#include "stress_state.h"
+#include "translate.h"
+#include "word_table_state.h"
 
-// A growable run of bytes of our own, so that storing one byte is a
-// compare, a store and an increment; growing (doubling) is out of line, and
-// nothing is ever cut. Operations in pipeline.cpp.
-class ByteBuffer {
-public:
-    ByteBuffer() = default;
-    ByteBuffer(ByteBuffer&& other) noexcept;
-    ByteBuffer& operator=(ByteBuffer&& other) noexcept;
-    ByteBuffer& operator=(std::string_view text);
-    ~ByteBuffer();
-
-    void push(char c) {
-        if (size_ == capacity_) grow(size_ + 1);
-        bytes_[size_++] = c;
-    }
-    void append(const char* text, size_t n);
-    void reserve(size_t n);
-    void clear() { size_ = 0; }
-
-    char* data() { return bytes_; }
-    size_t size() const { return size_; }
-    std::string_view view() const { return {bytes_, size_}; }
-    operator std::string() const { return std::string(view()); }
-    friend bool operator==(const ByteBuffer& buffer, std::string_view text) { return buffer.view() == text; }
-
-private:
-    [[gnu::noinline]] void grow(size_t at_least);
-
-    char* bytes_ = nullptr;
-    size_t size_ = 0;
-    size_t capacity_ = 0;
-};
-
-// The output of one translation. It grows as needed, so nothing is ever cut;
-// translate_text reserves twice the text's length up front.
-struct OutputBuffer {
-    ByteBuffer chars;
-};
+class TextSource;
+class TextSink;
 
 struct TranslationState {
-    // Pipeline (pipeline.cpp). The input range is set by every call.
+    // Pipeline (pipeline.cpp). The input is taken from the source a chunk
+    // at a time ([input_begin, input_end) the chunk in hand), and the output
+    // goes to the sink through the output stage each time a chunk is done.
+    // All of it is set by every call.
     const char* input_begin = nullptr;
     const char* input_cursor = nullptr;
     const char* input_end = nullptr;
-    OutputBuffer output;           // created and released by every call
+    TextSource* input_source = nullptr;
+    TextSink* output_sink = nullptr;
+    OutputBuffer output;           // emptied into the sink after each chunk
+    OutputStage output_stage;
     unsigned char last_stored_char = 0;  // survives every call; never reset
 
     // Matching engine (scanner.cpp): buffer, match, start condition (the
@@ -64,10 +36,15 @@ struct TranslationState {
     ScannerState scanner;
     int last_match_char = 0;       // survives calls; written by rule actions
 
-    // Word tables (word_tables.cpp): emptied and rebuilt by every call.
+    // Word tables (word_tables.cpp): rebuilt by a call whose user word
+    // source hands back another list than the one they were built with
+    // (held here, so that its address cannot come back for another list).
     WordTable full_words;
     WordTable part_words;
     WordTable double_words;
+    std::function<UserPairList()> user_word_source;
+    UserPairList tables_built_with;
+    bool tables_built = false;
 
     // Syllable stress model (stress.cpp): survives calls; reset only by
     // start_word when a whole-word lookup misses.

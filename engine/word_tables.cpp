@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include "case_emit.h"
 #include "pipeline.h"
@@ -26,9 +29,6 @@ void lower_in_place(char* text) {
     for (; *text != '\0'; ++text) *text = lowered(*text);
 }
 
-void lower_in_place(std::string& text) {
-    for (char& c : text) c = lowered(c);
-}
 
 // Hash of the chain number and the first `chain` characters of a text that
 // are not white space, lowered; false when the text has fewer. Over a key it
@@ -49,7 +49,7 @@ bool hash_of_text(const char* text, int chain, unsigned& hash) {
     return true;
 }
 
-unsigned bucket_of(unsigned hash) { return hash & (WordTable::kBuckets - 1); }
+unsigned bucket_of(const WordTable& table, unsigned hash) { return hash & static_cast<unsigned>(table.buckets.size() - 1); }
 
 static_assert(WordTable::kStartSlots == 1u << 10);
 
@@ -64,14 +64,14 @@ bool start_slot_of_text(const char* text, int chain, unsigned& slot) {
         if (is_white_space(c)) continue;
         leading[taken++] = c;
     }
-    slot = WordTable::start_slot(leading[0], leading[1]);
+    slot = start_slot(leading[0], leading[1]);
     return true;
 }
 
 void add_entry(WordTable& table, char* key, char* replacement, bool owned) {
     auto* entry = static_cast<WordEntry*>(std::malloc(sizeof(WordEntry)));
     if (entry == nullptr) out_of_memory();
-    const int chain = WordTable::chain_of_length(std::strlen(key));
+    const int chain = chain_of_length(std::strlen(key));
     entry->replacement = replacement;
     entry->key = key;
     entry->owned = owned;
@@ -80,8 +80,7 @@ void add_entry(WordTable& table, char* key, char* replacement, bool owned) {
     table.chains[chain] = entry;
     // A key with white space can never be found; its hash only has to exist.
     if (!hash_of_text(key, chain, entry->hash)) entry->hash = 0;
-    entry->next_in_bucket = table.buckets[bucket_of(entry->hash)];
-    table.buckets[bucket_of(entry->hash)] = entry;
+    entry->next_in_bucket = nullptr;
     unsigned slot = 0;
     start_slot_of_text(key, chain, slot);  // a key too short for it can never be found
     entry->start_slot = static_cast<unsigned short>(slot);
@@ -92,7 +91,6 @@ void clear_table(WordTable& table) {
     for (auto& head : table.chains) {
         for (WordEntry* entry = head; entry != nullptr;) {
             WordEntry* older = entry->next;
-            table.buckets[bucket_of(entry->hash)] = nullptr;
             table.chains_by_start[entry->start_slot] = 0;
             if (entry->owned) {
                 std::free(entry->key);
@@ -103,11 +101,44 @@ void clear_table(WordTable& table) {
         }
         head = nullptr;
     }
+    table.buckets.clear();
 }
 
-char* copy_of(const std::string& text) {
+// Hangs every entry into its hash bucket, newest first within a chain as in
+// the chain itself, with buckets enough for one entry each.
+void index_table(WordTable& table) {
+    size_t entries = 0;
+    for (const WordEntry* head : table.chains) {
+        for (const WordEntry* entry = head; entry != nullptr; entry = entry->next) ++entries;
+    }
+    size_t bucket_count = 16;
+    while (bucket_count < entries) bucket_count *= 2;
+    table.buckets.assign(bucket_count, nullptr);
+    std::vector<WordEntry*> last(bucket_count, nullptr);
+    for (WordEntry* head : table.chains) {
+        for (WordEntry* entry = head; entry != nullptr; entry = entry->next) {
+            const unsigned bucket = bucket_of(table, entry->hash);
+            (last[bucket] ? last[bucket]->next_in_bucket : table.buckets[bucket]) = entry;
+            last[bucket] = entry;
+        }
+    }
+}
+
+// Lowers every key and replacement of the list in place and adds entries
+// that borrow them, in list order, so a later row wins.
+void add_builtin_list(BuiltinPair* list, WordTable& table) {
+    for (BuiltinPair* pair = list; pair->key[0] != '\0'; ++pair) {
+        lower_in_place(pair->key);
+        lower_in_place(pair->replacement);
+        add_entry(table, pair->key, pair->replacement, false);
+    }
+}
+
+// A lowered copy the table owns.
+char* lowered_copy(const std::string& text) {
     char* copy = strdup(text.c_str());
     if (copy == nullptr) out_of_memory();
+    lower_in_place(copy);
     return copy;
 }
 
@@ -115,8 +146,8 @@ char* copy_of(const std::string& text) {
 // among those that share the text's hash.
 [[gnu::noinline]] const WordEntry* find_hashed_entry(const WordTable& table, int chain, const char* text) {
     unsigned hash = 0;
-    if (!hash_of_text(text, chain, hash)) return nullptr;
-    for (const WordEntry* entry = table.buckets[bucket_of(hash)]; entry != nullptr; entry = entry->next_in_bucket) {
+    if (table.buckets.empty() || !hash_of_text(text, chain, hash)) return nullptr;
+    for (const WordEntry* entry = table.buckets[bucket_of(table, hash)]; entry != nullptr; entry = entry->next_in_bucket) {
         if (entry->hash == hash && entry->chain == chain && keys_equal(entry->key, text)) return entry;
     }
     return nullptr;
@@ -133,52 +164,63 @@ char* copy_of(const std::string& text) {
 // Emits the entry a walk of the chain would find (the newest whose key
 // keys_equal accepts for the text), if there is one.
 inline bool emit_found_entry(const WordTable& table, int chain, const char* text, int trace_number, const char* trace_name) {
-    return table.may_hold(chain, text) && emit_hit(find_hashed_entry(table, chain, text), trace_number, trace_name);
+    return may_hold(table, chain, text) && emit_hit(find_hashed_entry(table, chain, text), trace_number, trace_name);
 }
 
 }  // namespace
 
-[[gnu::noinline]] bool WordTable::may_hold_spaced(int chain, const char* text) const {
+[[gnu::noinline]] bool may_hold_spaced(const WordTable& table, int chain, const char* text) {
     unsigned slot = 0;
-    return start_slot_of_text(text, chain, slot) && chain_starts_with(chain, slot);
+    return start_slot_of_text(text, chain, slot) && chain_starts_with(table, chain, slot);
 }
 
 void clear_word_tables() {
     clear_table(translation_state.full_words);
     clear_table(translation_state.part_words);
     clear_table(translation_state.double_words);
+    translation_state.tables_built = false;
+    translation_state.tables_built_with.reset();
 }
 
-void load_builtin_words() {
-    add_builtin_list(builtin_full_words, translation_state.full_words);
-    add_builtin_list(builtin_double_words, translation_state.double_words);
-    add_builtin_list(builtin_part_words, translation_state.part_words);
-}
-
-void add_builtin_list(BuiltinPair* list, WordTable& table) {
-    for (BuiltinPair* pair = list; pair->key[0] != '\0'; ++pair) {
-        lower_in_place(pair->key);
-        lower_in_place(pair->replacement);
-        add_entry(table, pair->key, pair->replacement, false);
+void build_word_tables(const std::vector<UserPair>& user_pairs) {
+    auto& s = translation_state;
+    clear_word_tables();
+    add_builtin_list(builtin_full_words, s.full_words);
+    add_builtin_list(builtin_double_words, s.double_words);
+    add_builtin_list(builtin_part_words, s.part_words);
+    for (const auto& pair : user_pairs) {
+        add_entry(pair.part_word ? s.part_words : s.full_words, lowered_copy(pair.key), lowered_copy(pair.replacement), true);
     }
+    for (auto* table : {&s.full_words, &s.part_words, &s.double_words}) index_table(*table);
 }
 
-void add_user_word(std::string& key, std::string& replacement, bool to_part_words) {
-    lower_in_place(key);
-    lower_in_place(replacement);
-    auto& table = to_part_words ? translation_state.part_words : translation_state.full_words;
-    add_entry(table, copy_of(key), copy_of(replacement), true);
+void set_user_word_source(std::function<UserPairList()> source) { translation_state.user_word_source = std::move(source); }
+
+void refresh_word_tables() {
+    auto& s = translation_state;
+    UserPairList pairs = s.user_word_source ? s.user_word_source() : nullptr;
+    // The tables are only read while a translation runs, so tables built
+    // from the same list are the tables a rebuild would give.
+    if (s.tables_built && pairs == s.tables_built_with) return;
+    static const std::vector<UserPair> kNoPairs;
+    build_word_tables(pairs ? *pairs : kNoPairs);
+    s.tables_built_with = std::move(pairs);
+    s.tables_built = true;
+}
+
+void lower_engine_text(std::string& text) {
+    for (char& c : text) c = lowered(c);
 }
 
 bool lookup_full_word(const char* text, int length) {
     if (translation_state.trace_syllables) emit_string("*");
-    if (emit_found_entry(translation_state.full_words, WordTable::chain_of_length(length), text, 0, "translate")) return true;
+    if (emit_found_entry(translation_state.full_words, chain_of_length(length), text, 0, "translate")) return true;
     start_word(text);
     return false;
 }
 
 bool lookup_part_word(const char* text, int length) {
-    return emit_found_entry(translation_state.part_words, WordTable::chain_of_length(length), text, 1, "part");
+    return emit_found_entry(translation_state.part_words, chain_of_length(length), text, 1, "part");
 }
 
 bool lookup_double_word(const char* text) {
@@ -186,5 +228,5 @@ bool lookup_double_word(const char* text) {
     for (const char* at = text; *at != '\0'; ++at) {
         if (!is_white_space(static_cast<unsigned char>(*at))) ++letters;
     }
-    return emit_found_entry(translation_state.double_words, WordTable::chain_of_length(letters), text, 2, "doubleword");
+    return emit_found_entry(translation_state.double_words, chain_of_length(letters), text, 2, "doubleword");
 }

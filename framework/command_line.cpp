@@ -5,13 +5,13 @@ namespace {
 
 using Action = CommandLineInfo::Action;
 
-CommandLineError missing(const QString& what, const QString& option) {
-    return {QStringLiteral("%1 expects %2").arg(option, what)};
+Failure missing(const QString& what, const QString& option) {
+    return failed(QStringLiteral("%1 expects %2").arg(option, what));
 }
 
 }  // namespace
 
-std::variant<CommandLineInfo, CommandLineError> parse_command_line(const QStringList& arguments) {
+UiResult<CommandLineInfo> parse_command_line(const QStringList& arguments) {
     CommandLineInfo info;
     QStringList files;
     bool options_ended = false;
@@ -38,11 +38,11 @@ std::variant<CommandLineInfo, CommandLineError> parse_command_line(const QString
             info.printer = arguments[++i];
             files.append(arguments[++i]);
         } else {
-            return CommandLineError{QStringLiteral("unknown option %1").arg(argument)};
+            return failed(QStringLiteral("unknown option %1").arg(argument));
         }
     }
     if (files.size() > 1)
-        return CommandLineError{QStringLiteral("one file at a time, not %1").arg(files.size())};
+        return failed(QStringLiteral("one file at a time, not %1").arg(files.size()));
     if (!files.isEmpty()) {
         info.file = files.front();
         if (info.action == Action::FileNew)

@@ -4,7 +4,8 @@
 
 #include <QString>
 #include <QStringList>
-#include <variant>
+
+#include "ui_result.h"
 
 struct CommandLineInfo {
     enum class Action { FileNew, FileOpen, FilePrint, FilePrintTo, Help, Version };
@@ -16,9 +17,6 @@ struct CommandLineInfo {
     bool prints() const { return action == Action::FilePrint || action == Action::FilePrintTo; }
 };
 
-struct CommandLineError {
-    QString message;
-};
-
-// Parses the arguments after the program's name.
-std::variant<CommandLineInfo, CommandLineError> parse_command_line(const QStringList& arguments);
+// Parses the arguments after the program's name; a failure says what is
+// wrong with them.
+UiResult<CommandLineInfo> parse_command_line(const QStringList& arguments);

@@ -16,14 +16,16 @@ DocumentApplication::~DocumentApplication() {
     document_.reset();
 }
 
-void DocumentApplication::loadStdProfileSettings(std::filesystem::path profile, int recent_files) {
+void DocumentApplication::loadProfile(std::filesystem::path profile, int recent_files) {
     profile_ = std::make_unique<ProfileFile>(std::move(profile));
+    connect(profile_.get(), &ProfileFile::writeFailed, this,
+            [this](const QString& reason) { tell_profile_not_written(frame_.get(), reason); });
     recent_files_ = std::make_unique<RecentFileList>(*profile_, recent_files);
     recent_files_->load();
     print_service_.setProfile(profile_.get());
 }
 
-void DocumentApplication::addDocTemplate(DocumentTemplate document_template) {
+void DocumentApplication::setDocumentTemplate(DocumentTemplate document_template) {
     template_ = std::move(document_template);
 }
 
@@ -51,10 +53,10 @@ bool DocumentApplication::createMainFrame() {
     }
     connect(frame_.get(), &DocumentWindow::filesDropped, this, [this](const QStringList& files) {
         frame_->activateWindow();
-        openDocumentFile(files.front());
+        static_cast<void>(openDocumentFile(files.front()));
     });
     frame_->setCloseGuard([this] {
-        if (!document_->saveModified())
+        if (!document_->saveModified().ok())
             return false;
         if (profile_)
             frame_->savePlacement(*profile_);
@@ -63,13 +65,16 @@ bool DocumentApplication::createMainFrame() {
     return true;
 }
 
-DocumentApplication::ShellResult DocumentApplication::processShellCommand(const CommandLineInfo& info) {
-    if (!createMainFrame())
-        return ShellResult::Failed;
+UiResult<DocumentApplication::StartOutcome> DocumentApplication::runCommandLine(const CommandLineInfo& info) {
+    if (!createMainFrame()) {
+        const QString message = QStringLiteral("The main window cannot be created.");
+        UserPrompts::message(nullptr, PromptKind::Error, message);
+        return failed(message);
+    }
     switch (info.action) {
     case CommandLineInfo::Action::FileOpen:
-        if (!openDocumentFile(info.file))
-            return ShellResult::Failed;
+        if (auto opened = openDocumentFile(info.file); !opened)
+            return opened.failure();
         break;
     case CommandLineInfo::Action::FilePrint:
     case CommandLineInfo::Action::FilePrintTo:
@@ -79,17 +84,17 @@ DocumentApplication::ShellResult DocumentApplication::processShellCommand(const 
         break;
     }
     showMainFrame();
-    return ShellResult::Run;
+    return StartOutcome::RunLoop;
 }
 
-DocumentApplication::ShellResult DocumentApplication::printFile(const CommandLineInfo& info) {
-    if (!openDocumentFile(info.file))
-        return ShellResult::Failed;
+UiResult<DocumentApplication::StartOutcome> DocumentApplication::printFile(const CommandLineInfo& info) {
+    if (auto opened = openDocumentFile(info.file); !opened)
+        return opened.failure();
     if (const auto failure = print_service_.printTo(*view_, info.printer)) {
         UserPrompts::message(frame_.get(), PromptKind::Error, *failure);
-        return ShellResult::Failed;
+        return failed(*failure);
     }
-    return ShellResult::Done;
+    return StartOutcome::Done;
 }
 
 void DocumentApplication::showTitle(const QString& document_title) {
@@ -111,15 +116,17 @@ void DocumentApplication::onFileNew() {
 void DocumentApplication::onFileOpen() {
     const QString path = UserPrompts::fileName(frame_.get(), FileNamePrompt::Open, QString());
     if (!path.isEmpty())
-        openDocumentFile(path);
+        static_cast<void>(openDocumentFile(path));
 }
 
+// Open and save tell the user of their failures themselves.
 void DocumentApplication::onFileSave() {
-    document_->doFileSave();
+    static_cast<void>(document_->save());
 }
 
 void DocumentApplication::onFileSaveAs() {
-    document_->doSave(document_->pathName().isEmpty() ? document_->title() : document_->pathName());
+    static_cast<void>(
+        document_->saveAs(document_->pathName().isEmpty() ? document_->title() : document_->pathName()));
 }
 
 void DocumentApplication::onFilePrintSetup() {
@@ -130,27 +137,10 @@ void DocumentApplication::onOpenRecentFile(int index) {
     if (!recent_files_ || index >= recent_files_->entries().size())
         return;
     // An entry goes when its file fails to open, not when the user cancels.
-    if (openDocument(recent_files_->entries()[index]) == OpenOutcome::Failed)
+    if (auto opened = openDocumentFile(recent_files_->entries()[index]); !opened && !opened.isCancelled())
         recent_files_->remove(index);
 }
 
-bool DocumentApplication::openDocumentFile(const QString& path) {
-    return openDocument(path) == OpenOutcome::Opened;
-}
-
-DocumentApplication::OpenOutcome DocumentApplication::openDocument(const QString& path) {
-    if (!document_->saveModified())
-        return OpenOutcome::Cancelled;
-    switch (document_->onOpenDocument(path)) {
-    case FileDocument::OpenResult::Opened:
-        document_->setPathName(path);
-        return OpenOutcome::Opened;
-    case FileDocument::OpenResult::Refused:
-        // A refused file leaves a new, empty, untitled document.
-        document_->onNewDocument();
-        return OpenOutcome::Failed;
-    case FileDocument::OpenResult::Unreadable:
-        break;
-    }
-    return OpenOutcome::Failed;
+UiResult<> DocumentApplication::openDocumentFile(const QString& path) {
+    return document_->open(path);
 }

@@ -11,6 +11,7 @@
 
 #include "command_line.h"
 #include "print_service.h"
+#include "ui_result.h"
 
 class DocumentWindow;
 class FileDocument;
@@ -34,15 +35,16 @@ public:
     ~DocumentApplication() override;
 
     // Reads the profile file with a recent-file list of `recent_files`.
-    void loadStdProfileSettings(std::filesystem::path profile, int recent_files);
-    void addDocTemplate(DocumentTemplate document_template);
+    void loadProfile(std::filesystem::path profile, int recent_files);
+    void setDocumentTemplate(DocumentTemplate document_template);
 
-    enum class ShellResult {
-        Run,     // the main window is up: run the message loop
-        Done,    // the command line's work is done (printing)
-        Failed,  // reported; end the program
+    enum class StartOutcome {
+        RunLoop,  // the main window is up: run the message loop
+        Done,     // the command line's work is done (printing)
     };
-    ShellResult processShellCommand(const CommandLineInfo& info);
+    // Makes the frame, the document and the view and does what the command
+    // line asks. A failure has been told to the user; the program ends.
+    UiResult<StartOutcome> runCommandLine(const CommandLineInfo& info);
 
     void onFileNew();
     void onFileOpen();
@@ -50,7 +52,8 @@ public:
     void onFileSaveAs();
     void onFilePrintSetup();
     void onOpenRecentFile(int index);
-    bool openDocumentFile(const QString& path);
+    // Failures have been told to the user when this returns.
+    UiResult<> openDocumentFile(const QString& path);
 
     FileDocument* document() const { return document_.get(); }
     DocumentWindow* mainFrame() const { return frame_.get(); }
@@ -64,12 +67,10 @@ signals:
     void mainFrameCreated();
 
 private:
-    enum class OpenOutcome { Opened, Cancelled, Failed };
-    OpenOutcome openDocument(const QString& path);
     bool createMainFrame();
     void showMainFrame();
     void showTitle(const QString& document_title);
-    ShellResult printFile(const CommandLineInfo& info);
+    UiResult<StartOutcome> printFile(const CommandLineInfo& info);
 
     std::unique_ptr<ProfileFile> profile_;
     std::unique_ptr<RecentFileList> recent_files_;

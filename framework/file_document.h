@@ -1,15 +1,22 @@
 // A document kept in a file and shown in one edit view, whose edit control
 // holds the text: new, open, save and save as, the modified flag, the title
-// (the file's name, or "Untitled") and the save prompt. A subclass says what
-// serialisation means (serialize) and what a new document is (onNewDocument).
+// (the file's name, or "Untitled") and the save prompt. Opening and saving
+// are where the user is asked and told: whether to save changes first,
+// whether to save in UTF-8 what Windows-1252 cannot hold, whether to save a
+// text longer than the editor opens, whether to overwrite a file another
+// program has changed; and why a file could not be opened or saved. A
+// subclass says what a new document is (onNewDocument) and what follows
+// every load and save (textTransferred).
 #pragma once
 
 #include <QObject>
 #include <QString>
+#include <optional>
 
+#include "document_file.h"
 #include "document_format.h"
+#include "ui_result.h"
 
-class Archive;
 class TextView;
 
 class FileDocument : public QObject {
@@ -22,31 +29,24 @@ public:
 
     // Makes the document new: untitled, unmodified, to be saved as UTF-8.
     // A subclass empties its view.
-    virtual bool onNewDocument();
-    virtual void serialize(Archive& archive) = 0;
+    virtual void onNewDocument();
 
-    enum class OpenResult {
-        Opened,
-        Unreadable,  // reported; the document is as it was
-        Refused,     // reported; the document's contents are gone
-    };
-    OpenResult onOpenDocument(const QString& path);
-    // Writes the document to `path`; a failure is reported and leaves the
-    // document modified and its text as it was.
-    bool onSaveDocument(const QString& path);
-
+    // Offers to save changes, then reads the file into the view. A file
+    // that cannot be read leaves the document as it was; a file longer
+    // than the view holds leaves a new, empty document. Failures have been
+    // told to the user when this returns.
+    UiResult<> open(const QString& path);
     // File Save: to the document's file, or as Save As when it has none.
-    bool doFileSave();
+    UiResult<> save();
     // Save As: asks for a name (suggesting `suggested`) and saves there.
-    bool doSave(const QString& suggested);
-    // Offers to save a modified document; false when the user cancels or
-    // the save fails, so that whatever asked must not go on.
-    bool saveModified();
+    UiResult<> saveAs(const QString& suggested);
+    // Offers to save a modified document; a failure (the user cancelled or
+    // the save failed) means that whatever asked must not go on.
+    UiResult<> saveModified();
 
+    // Kept with its bytes (file_names.h); empty for a new document.
     const QString& pathName() const { return path_; }
-    void setPathName(const QString& path);
     const QString& title() const { return title_; }
-    void setTitle(const QString& title);
 
     bool isModified() const;
     void setModifiedFlag(bool modified);
@@ -59,12 +59,23 @@ signals:
     // recent-file list takes it.
     void pathNameSet(const QString& path);
 
+protected:
+    // Runs after every load and every save, once the view holds the text.
+    virtual void textTransferred() {}
+
 private:
-    bool saveTo(const QString& path);
-    void reportFailure(const QString& message) const;
+    UiResult<> saveTo(const QString& path);
+    UiResult<FileStamp> writeText(const QString& path);
+    UiResult<QByteArray> encodedText();
+    UiResult<> confirmLength(qint64 bytes) const;
+    UiResult<> confirmOverwrite(const QString& path) const;
+    void setPathName(const QString& path);
+    void setTitle(const QString& title);
+    Failure reported(Failure failure) const;
 
     TextView* view_ = nullptr;
     QString path_;
     QString title_;
     DocumentFormat format_;
+    std::optional<FileStamp> stamp_;  // the file as it was opened or last saved
 };

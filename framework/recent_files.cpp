@@ -1,11 +1,11 @@
 // Recent-file list: order, storage and menu texts.
 #include "recent_files.h"
 
-#include <QDir>
 #include <QFileInfo>
-#include <cstdio>
 
+#include "file_names.h"
 #include "profile_file.h"
+#include "profile_store.h"
 
 namespace {
 
@@ -16,8 +16,22 @@ QString entry_key(int index) {
     return QStringLiteral("File%1").arg(index + 1);
 }
 
-QString absolute(const QString& path) {
-    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+// An entry is a full path, so a value can never start with '%': one that
+// does holds a name that is not UTF-8, its bytes percent-encoded, so that
+// the profile stays UTF-8 and the user's words in it stay readable.
+constexpr char kEncodedName = '%';
+
+QString stored_value(const QString& path) {
+    const QByteArray bytes = file_name_bytes(path);
+    if (QString::fromUtf8(bytes).toUtf8() == bytes)
+        return path;
+    return kEncodedName + QString::fromLatin1(bytes.toPercentEncoding("/"));
+}
+
+QString path_of_value(const QString& value) {
+    if (!value.startsWith(QLatin1Char(kEncodedName)))
+        return value;
+    return file_name_from_bytes(QByteArray::fromPercentEncoding(value.mid(1).toLatin1()));
 }
 
 }  // namespace
@@ -29,13 +43,17 @@ void RecentFileList::load() {
     for (int i = 0; i < size_; ++i) {
         const auto path = profile_.readString(kSection, entry_key(i));
         if (path && !path->isEmpty())
-            entries_.append(*path);
+            entries_.append(path_of_value(*path));
     }
     emit changed();
 }
 
 void RecentFileList::add(const QString& path) {
-    const QString full = absolute(path);
+    // A line break in the name would write lines of its own into the
+    // profile; such a file opens, but is not listed.
+    if (!fits_on_one_line(file_name_bytes(path).toStdString()))
+        return;
+    const QString full = absolute_file_name(path);
     entries_.removeAll(full);
     entries_.prepend(full);
     while (entries_.size() > size_)
@@ -55,16 +73,16 @@ void RecentFileList::remove(int index) {
 void RecentFileList::save() {
     std::vector<ProfileFile::Change> changes;
     for (int i = 0; i < size_; ++i) {
-        changes.push_back({entry_key(i), i < entries_.size() ? std::optional(entries_[i]) : std::nullopt});
+        const auto value = i < entries_.size() ? std::optional(stored_value(entries_[i])) : std::nullopt;
+        changes.push_back({entry_key(i), value});
     }
     // The list is a convenience: a file that cannot be written must not
-    // stop the open or save that changed the list.
-    if (!profile_.write(kSection, changes))
-        std::fprintf(stderr, "rarideve: %s\n", qPrintable(profile_.lastError()));
+    // stop the open or save that changed the list; the profile tells.
+    profile_.write(kSection, changes);
 }
 
 QString RecentFileList::menuText(int index, const QString& path) {
-    QString shown = abbreviatePath(path, kMenuPathLength);
+    QString shown = abbreviatePath(shown_file_name(path), kMenuPathLength);
     shown.replace(u'&', QStringLiteral("&&"));
     return QStringLiteral("&%1 %2").arg(index + 1).arg(shown);
 }

@@ -12,8 +12,6 @@
 #include <QUrl>
 #include <algorithm>
 
-#include "archive.h"
-#include "user_prompts.h"
 
 TextView::TextView(QWidget* parent) : QPlainTextEdit(parent) {
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -41,39 +39,6 @@ void TextView::setWholeText(const QString& text) {
     QTextCursor caret(document());
     caret.movePosition(QTextCursor::Start);
     setTextCursor(caret);
-}
-
-void TextView::serializeRaw(Archive& archive) {
-    if (archive.isLoading())
-        loadRaw(archive);
-    else
-        storeRaw(archive);
-}
-
-void TextView::loadRaw(Archive& archive) {
-    if (archive.fileSize() > kMaxFileBytes)
-        throw FileTooLarge();
-    const DecodedDocument decoded = decode_document(archive.readAll());
-    archive.format() = decoded.format;
-    setPlainText(decoded.text);
-}
-
-void TextView::storeRaw(Archive& archive) {
-    const QString text = wholeText();
-    auto bytes = encode_document(text, archive.format());
-    if (!bytes) {
-        const Answer answer = UserPrompts::ask(
-            this, AnswerSet::YesNo,
-            QStringLiteral("The text holds characters that the file's encoding (Windows-1252) "
-                           "cannot hold.\nSave %1 in UTF-8 instead?")
-                .arg(archive.path()));
-        if (answer != Answer::Yes)
-            throw DocumentCancelled();
-        archive.format().encoding = FileEncoding::Utf8;
-        archive.format().byte_order_mark = false;
-        bytes = encode_document(text, archive.format());
-    }
-    archive.writeAll(*bytes);
 }
 
 void TextView::contextMenuEvent(QContextMenuEvent* event) {

@@ -10,7 +10,6 @@
 #include <QKeySequence>
 #include <QPlainTextEdit>
 
-class Archive;
 class QAction;
 
 class TextView : public QPlainTextEdit {
@@ -26,11 +25,6 @@ public:
     // Replaces the whole text in one step that Undo takes back; nothing
     // happens when the text is already the same.
     void setWholeText(const QString& text);
-
-    // On loading, the file's bytes become the whole text (a file over the
-    // limit is refused, a file of zero bytes empties the view); on storing,
-    // the whole text is written to the file in the document's format.
-    void serializeRaw(Archive& archive);
 
     void setCommandKeys(const QList<QKeySequence>& keys) { command_keys_ = keys; }
 
@@ -50,8 +44,6 @@ protected:
 
 private:
     bool isCommandKey(const QKeyEvent* event) const;
-    void loadRaw(Archive& archive);
-    void storeRaw(Archive& archive);
 
     QList<QKeySequence> command_keys_;
     QList<QAction*> context_items_;

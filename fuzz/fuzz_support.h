@@ -7,10 +7,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "translate.h"
+#include "pipeline.h"
 #include "translation_state.h"
 
 #define FUZZ_REQUIRE(condition, ...)                                              \
@@ -24,19 +27,25 @@
         }                                                                         \
     } while (false)
 
+// A few user pairs, so that user words (accent notation and Latin-1 letters
+// in the replacement) take part in every fuzzed translation.
+inline void install_fuzz_user_words() {
+    static const UserPairList pairs = std::make_shared<const std::vector<UserPair>>(std::vector<UserPair>{
+        {"fuzz", "f^ahs", false},
+        {"wereld", "w\xE8reld", false},
+        {"heid", "h'eit", true},
+        {"oo", "^o:o", true},
+    });
+    set_user_word_source([] { return pairs; });
+}
+
 // The state a translation inherits from the one before it, as at program
-// start, except for the three trace switches, which the low three bits of
-// `trace_bits` set (rules, lines, syllables).
+// start with the fuzzers' user words, except for the three trace switches,
+// which the low three bits of `trace_bits` set (rules, lines, syllables).
 inline void reset_engine_state(uint8_t trace_bits) {
+    reset_translation_state();
+    install_fuzz_user_words();
     auto& s = translation_state;
-    s.last_stored_char = 0;
-    s.last_match_char = 0;
-    s.stress_ring = StressRing{};
-    s.syllable_stressed = 0;
-    s.syllable_count = 0;
-    s.in_vowel_group = false;
-    s.last_letter_kind = -1;
-    s.prev_letter_kind = -1;
     s.trace_rules = trace_bits & 1;
     s.trace_lines = (trace_bits >> 1) & 1;
     s.trace_syllables = (trace_bits >> 2) & 1;
@@ -47,27 +56,6 @@ inline bool any_trace_on() {
     return s.trace_rules || s.trace_lines || s.trace_syllables;
 }
 
-// A few user pairs, so that user words (accent notation and Latin-1 letters
-// in the replacement) take part in every fuzzed translation.
-inline void install_fuzz_user_words() {
-    set_user_word_loader([] {
-        const struct {
-            const char* key;
-            const char* replacement;
-            bool part;
-        } pairs[] = {
-            {"fuzz", "f^ahs", false},
-            {"wereld", "w\xE8reld", false},
-            {"heid", "h'eit", true},
-            {"oo", "^o:o", true},
-        };
-        for (const auto& pair : pairs) {
-            std::string key = pair.key;
-            std::string replacement = pair.replacement;
-            add_user_word(key, replacement, pair.part);
-        }
-    });
-}
 
 // Whether the text holds a run of letters long enough to make the scanner
 // crawl without reaching its 8192-character match limit: at each letter of

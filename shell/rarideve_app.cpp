@@ -38,12 +38,21 @@ void draw_now(QWidget& window) {
     QCoreApplication::processEvents();
 }
 
+// A message as one line of standard error: its lines joined by ": ", each
+// line but the last without its full stop.
+QString one_line(const QString& message) {
+    QStringList lines = message.split(u'\n');
+    for (qsizetype i = 0; i + 1 < lines.size(); ++i)
+        if (lines[i].endsWith(u'.'))
+            lines[i].chop(1);
+    return lines.join(QStringLiteral(": "));
+}
+
 // Printing from the command line has nobody to answer a message box.
 void report_on_standard_error() {
     UserPrompts::setResponder({[](const Prompt& prompt) {
-                                   QString text = prompt.text;
-                                   std::fprintf(stderr, "rarideve: %s\n",
-                                                qPrintable(text.replace(u'\n', QStringLiteral(": "))));
+                                   const QByteArray line = one_line(prompt.text).toLocal8Bit();
+                                   std::fprintf(stderr, "rarideve: %s\n", line.constData());
                                    return Answer::Cancel;
                                },
                                [](FileNamePrompt, const QString&) { return QString(); }});
@@ -56,7 +65,7 @@ CRarideveApp::CRarideveApp(CommandLineInfo command_line)
       hooks_{[] { return std::rand() % kSplashScreens; },
              [](std::chrono::milliseconds pause) { std::this_thread::sleep_for(pause); }} {}
 
-CRarideveApp::StartOutcome CRarideveApp::initInstance() {
+UiResult<CRarideveApp::StartOutcome> CRarideveApp::initInstance() {
     UserPrompts::setTitle(resource_string(res::AFX_IDS_APP_TITLE));
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     auto splash = make_splash(hooks_.draw());
@@ -64,9 +73,9 @@ CRarideveApp::StartOutcome CRarideveApp::initInstance() {
     // The pause blocks: nothing is handled meanwhile, the splash stays.
     hooks_.pause(kSplashPause);
 
-    loadStdProfileSettings(user_word_file_path(), res::kRecentFiles);
+    loadProfile(user_word_file_path(), res::kRecentFiles);
     install_user_word_loader(user_word_file_path());
-    addDocTemplate({
+    setDocumentTemplate({
         resource_string(res::IDR_MAINFRAME),
         [] { return std::make_unique<CRarideveDoc>(); },
         [] { return std::make_unique<CMainFrame>(theWordsDialog()); },
@@ -77,12 +86,7 @@ CRarideveApp::StartOutcome CRarideveApp::initInstance() {
         report_on_standard_error();
 
     splash.reset();
-    switch (processShellCommand(command_line_)) {
-    case ShellResult::Run: return StartOutcome::RunLoop;
-    case ShellResult::Done: return StartOutcome::ExitSuccess;
-    case ShellResult::Failed: break;
-    }
-    return StartOutcome::ExitFailure;
+    return runCommandLine(command_line_);
 }
 
 // Every command's action to the handler that runs it, and the enabling of

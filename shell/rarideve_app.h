@@ -11,11 +11,10 @@
 class CRarideveApp : public DocumentApplication {
     Q_OBJECT
 public:
-    enum class StartOutcome { RunLoop, ExitSuccess, ExitFailure };
-
     explicit CRarideveApp(CommandLineInfo command_line);
 
-    StartOutcome initInstance();
+    // Start-up in its fixed order; a failure has been told to the user.
+    UiResult<StartOutcome> initInstance();
     void OnAppAbout();
 
     // The random draw and the pause of start-up, replaceable by a test.

@@ -9,11 +9,11 @@
 
 #include "dialog_controls.h"
 #include "dialog_text.h"
+#include "profile_file.h"
 #include "program_wide.h"
 #include "resource_ids.h"
 #include "translate.h"
 #include "translation_dialog.h"
-#include "user_prompts.h"
 
 namespace {
 
@@ -62,6 +62,7 @@ bool CWordsDialog::onInitDialog() {
     read_user_words(user_word_file_path(), [this](const UserWord& word) {
         addItem(word.type, QString::fromStdString(word.abn), QString::fromStdString(word.accent));
     });
+    m_pairsAsOpened = listedPairs();
     return true;
 }
 
@@ -103,12 +104,13 @@ void CWordsDialog::OnAddWord() {
     translation.m_accent.clear();  // m_type stays as the last run left it
     if (translation.doModal() != res::IDOK)
         return;
-    // The tables get the pair at once and lower both texts; translations
-    // see it only once the closing rewrite has put it into the file.
+    // Both texts are lowered as the word tables store them; translations
+    // see the pair only once the closing rewrite has put it into the file.
     auto key = engine_bytes(translation.m_abn);
     auto replacement = engine_bytes(translation.m_accent);
     if (key && replacement) {
-        add_user_word(*key, *replacement, translation.m_type != U'F');
+        lower_engine_text(*key);
+        lower_engine_text(*replacement);
         translation.m_abn = from_engine_bytes(*key);
         translation.m_accent = from_engine_bytes(*replacement);
     }
@@ -132,11 +134,11 @@ std::vector<UserWord> CWordsDialog::listedPairs() const {
 }
 
 void CWordsDialog::onDestroy() {
-    const RewriteResult result = rewrite_user_words(user_word_file_path(), listedPairs());
+    // Another instance may have written the file since it was read: only
+    // this dialog's own changes go in.
+    const Result result = apply_user_word_edits(user_word_file_path(), m_pairsAsOpened, listedPairs());
     if (!result)
-        UserPrompts::message(nullptr, PromptKind::Error,
-                             QStringLiteral("The word list could not be saved; the word file stays as it was.\n%1")
-                                 .arg(QString::fromStdString(result.message)));
+        tell_profile_not_written(nullptr, QString::fromStdString(result.message));
 }
 
 CWordsDialog& theWordsDialog() {

@@ -30,6 +30,7 @@ private:
     std::vector<UserWord> listedPairs() const;
 
     ListBox* m_wordList = nullptr;
+    std::vector<UserWord> m_pairsAsOpened;  // what the closing compares the list with
 };
 
 // The template the dialog is made from, number 131.

@@ -84,6 +84,30 @@ std::pair<std::vector<std::int32_t>, std::vector<std::int16_t>> whole_match_list
     return {begin, rules};
 }
 
+// For each state that only ever goes back to itself (a run such as
+// {LETTER}+ that nothing else is still matching) and offers exactly one
+// rule, without trailing context: that rule; 0 for every other state. Once
+// the scanner is in such a state, every longer match offers that rule
+// alone, and the run goes on exactly as far as its characters do.
+std::vector<std::int16_t> loop_rules(const Automaton& a, const std::vector<bool>& trailing_context) {
+    std::vector<std::int16_t> loop_rule(static_cast<size_t>(a.state_count), 0);
+    const auto [candidate_begin, candidate_rules] = whole_match_lists(a);
+    for (int state = 0; state < a.state_count; ++state) {
+        if (candidate_begin[state + 1] - candidate_begin[state] != 1) continue;
+        const int rule = candidate_rules[static_cast<size_t>(candidate_begin[state])];
+        if (trailing_context[static_cast<size_t>(rule)]) continue;
+        bool only_itself = false;
+        for (int c = 0; c < a.class_count; ++c) {
+            const int next = a.transitions[static_cast<size_t>(state * a.class_count + c)];
+            if (next == -1) continue;
+            only_itself = next == state;
+            if (!only_itself) break;
+        }
+        if (only_itself) loop_rule[static_cast<size_t>(state)] = static_cast<std::int16_t>(rule);
+    }
+    return loop_rule;
+}
+
 void write_tables(SourceWriter& w, const ScannerSource& source) {
     const Automaton& a = source.automaton;
     w.array("constexpr std::uint8_t kClassOf[256]", std::vector<int>(a.class_of.begin(), a.class_of.end()));
@@ -98,6 +122,7 @@ void write_tables(SourceWriter& w, const ScannerSource& source) {
     std::vector<int> trailing;
     for (const bool t : source.trailing_context) trailing.push_back(t ? 1 : 0);
     w.array("constexpr std::uint8_t kTrailingContext[]", trailing);
+    w.array("constexpr std::int16_t kLoopRule[]", loop_rules(a, source.trailing_context));
     w.line("");
 }
 
@@ -136,7 +161,7 @@ void write_rule_set(SourceWriter& w, const ScannerSource& source) {
     w.line("    " + std::to_string(a.class_count) + ",  // character classes");
     w.line("    " + std::to_string(a.state_count) + ",  // states");
     w.line("    kClassOf, kTransitions, kHasTransitions, kStartState,");
-    w.line("    kAcceptBegin, kAcceptEntries, kCandidateBegin, kCandidateRules, kTrailingContext, kActions,");
+    w.line("    kAcceptBegin, kAcceptEntries, kCandidateBegin, kCandidateRules, kTrailingContext, kLoopRule, kActions,");
     w.line("};");
 }
 

@@ -1,5 +1,6 @@
 // Writes the C++ source of a compiled rule set: the prologue, the tables,
-// one action function with a switch over rule numbers, and yylex.
+// one function per rule action with a table of them by rule number (so the
+// scanner calls an action through one indirect call), and yylex.
 #pragma once
 
 #include <string>

@@ -116,6 +116,20 @@ TEST_F(FlerpTest, TranslatesStandardInput) {
     }
 }
 
+// A pipe cannot be read twice: it is copied to an unlinked temporary file,
+// which is gone afterwards.
+TEST_F(FlerpTest, PipeOnStandardInputAsAFile) {
+    const auto spool_dir = dir_ / "spool";
+    fs::create_directory(spool_dir);
+    const auto in = file("piped", "caf\xC3\xA9 water\n\n");
+    const auto out = dir_ / "piped.out";
+    const std::string command = "cat '" + in.string() + "' | TMPDIR='" + spool_dir.string() + "' '" FLERP_PATH "' --no-words >'" +
+                                out.string() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_EQ(read_file(out), "caf\xC3\xA9 wat\xC3\xA2h\n\n");
+    EXPECT_TRUE(fs::is_empty(spool_dir));
+}
+
 TEST_F(FlerpTest, LargeFileComesBackWhole) {
     std::string input, expected;
     while (input.size() <= 1'200'000) {

@@ -1,14 +1,16 @@
 // Shared set-up for the unit tests of the accent's pieces: they run outside a
 // translation, so each test puts a match into yytext itself and reads what
 // was emitted from the output buffer. The engine's state is program-wide;
-// the fixture puts back what it touches.
+// each test starts from the state of a fresh program and leaves it so.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "pipeline.h"
 #include "scanner.h"
 #include "translate.h"
 #include "translation_state.h"
@@ -17,18 +19,15 @@
 class AccentUnitTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        saved_ = translation_state.last_match_char;
-        translation_state.output.chars.clear();
-        translation_state.last_stored_char = 0;
-        translation_state.last_match_char = 0;
-        clear_word_tables();
-        load_builtin_words();
+        reset_translation_state();
+        build_word_tables(user_pairs_);
     }
-    void TearDown() override {
-        translation_state.trace_rules = translation_state.trace_lines = translation_state.trace_syllables = 0;
-        translation_state.output.chars.clear();
-        translation_state.last_match_char = saved_;
-        clear_word_tables();
+    void TearDown() override { reset_translation_state(); }
+
+    // Adds a user pair after those added before and rebuilds the tables.
+    void add_user(std::string key, std::string replacement, bool to_part_words) {
+        user_pairs_.push_back({std::move(key), std::move(replacement), to_part_words});
+        build_word_tables(user_pairs_);
     }
 
     // Makes text the current match.
@@ -45,5 +44,5 @@ protected:
     }
 
 private:
-    int saved_ = 0;
+    std::vector<UserPair> user_pairs_;
 };

@@ -3,12 +3,17 @@
 // translation to the next or is rebuilt by each.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "pipeline.h"
 #include "translate.h"
 #include "translation_state.h"
+#include "word_tables.h"
 
 namespace {
 
@@ -17,15 +22,12 @@ std::string translated(std::string text) {
     return text;
 }
 
-// Trace flags are program-wide: each test leaves them off and no user
-// word loader installed.
+// The engine's state is program-wide: each test starts from the state of a
+// fresh program and leaves it so.
 class AccentTest : public ::testing::Test {
 protected:
-    void SetUp() override { set_user_word_loader(nullptr); }
-    void TearDown() override {
-        translation_state.trace_rules = translation_state.trace_lines = translation_state.trace_syllables = 0;
-        set_user_word_loader(nullptr);
-    }
+    void SetUp() override { reset_translation_state(); }
+    void TearDown() override { reset_translation_state(); }
 };
 
 struct Example {
@@ -154,37 +156,87 @@ TEST_F(AccentTest, LastMatchCharacterCarriesIntoTheNextTranslation) {
     EXPECT_EQ(translated("O"), "Au");
 }
 
-TEST_F(AccentTest, WordTablesAreRebuiltByEveryTranslation) {
-    bool with_user_word = true;
-    set_user_word_loader([&] {
-        if (!with_user_word) return;
-        std::string key = "Water";
-        std::string replacement = "Wodder";
-        add_user_word(key, replacement, false);
+UserPairList pair_list(std::vector<UserPair> pairs) { return std::make_shared<const std::vector<UserPair>>(std::move(pairs)); }
+
+// The tables are rebuilt only when the source hands back another list (or
+// after clear_word_tables); every answer must be the one a rebuild for
+// every translation gives.
+TEST_F(AccentTest, WordTablesFollowTheUserWordSource) {
+    const auto wodder = pair_list({{"Water", "Wodder", false}});
+    UserPairList current = wodder;
+    int asked = 0;
+    set_user_word_source([&] {
+        ++asked;
+        return current;
     });
     EXPECT_EQ(translated("Water"), "Wodder");
-    with_user_word = false;
-    EXPECT_EQ(translated("Water"), "Wat\xE2h");
+    const WordEntry* const built = translation_state.full_words.chains[5];
+    EXPECT_EQ(translated("Water"), "Wodder");
+    EXPECT_EQ(translation_state.full_words.chains[5], built) << "the same list rebuilt the tables";
+    EXPECT_EQ(asked, 2);
 
-    // A pair added between translations lasts only until the next one.
-    std::string key = "water";
-    std::string replacement = "wodder";
-    add_user_word(key, replacement, false);
-    EXPECT_EQ(translated("water"), "wat\xE2h");
+    current = nullptr;
+    EXPECT_EQ(translated("Water"), "Wat\xE2h");
+    current = pair_list({{"water", "wodder", false}});  // equal content, another list
+    EXPECT_EQ(translated("Water"), "Wodder");
+    current = pair_list({{"water", "wodder", false}, {"WATER", "wotter", false}});
+    EXPECT_EQ(translated("water"), "wotter");
+
+    clear_word_tables();
+    EXPECT_EQ(translated("water"), "wotter");
+    EXPECT_NE(translation_state.full_words.chains[5], nullptr);
+
+    // State that carries from text to text is not touched by the cache.
+    EXPECT_EQ(translated("#%+l\nwater"), " 0wotter 2167");
+    EXPECT_EQ(translated("water"), " 0wotter 2167");
+    current = wodder;
+    EXPECT_EQ(translated("water"), " 0wodder 2167");
 }
 
 TEST_F(AccentTest, UserWordsComeBeforeTheBuiltInLists) {
-    set_user_word_loader([] {
-        const char* pairs[][3] = {{"naar", "nah", "F"}, {"achten", "agte", "P"}, {"ABC", "eerste", "F"}, {"abc", "tweede", "F"}};
-        for (const auto& pair : pairs) {
-            std::string key = pair[0];
-            std::string replacement = pair[1];
-            add_user_word(key, replacement, pair[2][0] != 'F');
-        }
-    });
+    const auto pairs = pair_list({{"naar", "nah", false}, {"achten", "agte", true}, {"ABC", "eerste", false}, {"abc", "tweede", false}});
+    set_user_word_source([&] { return pairs; });
     EXPECT_EQ(translated("Naar"), "Nah");
     EXPECT_EQ(translated("achten"), "achte");  // the full-word row still comes first
     EXPECT_EQ(translated("abc"), "tweede");
+}
+
+// The scanner jumps over the run of a state that only loops on itself and
+// passes over the lengths the limit of rule 15 rules out there; rule 15
+// passes over its lengths of 20 and more after a miss at such a length. None
+// of it may change a byte: random texts of long letter runs, with and
+// without user part words of 20 letters and more, against the plain walk.
+TEST_F(AccentTest, RunJumpsGiveWhatThePlainWalkGives) {
+    std::mt19937 random(20261216);
+    const auto long_keys = pair_list({{"abababababababababababab", "lang", true},
+                                      {"aaaaaaaaaaaaaaaaaaaaaaaa", "a24", true},
+                                      {"abbaabbaabbaabbaabbaab", "abba", true},
+                                      {"aaaaaaaaaaaaaaaaaaaa", "a20", true},
+                                      {"aaaaaaaaaaaaaaaaaaa", "a19", true}});
+    const auto random_text = [&] {
+        std::string text;
+        const int pieces = 1 + static_cast<int>(random() % 6);
+        for (int p = 0; p < pieces; ++p) {
+            const int letters = static_cast<int>(random() % 3 == 0 ? random() % 400 : random() % 40);
+            const char* alphabet = random() % 2 ? "ab" : "abcdefghijklmnopqrstuvwxyzAB";
+            if (random() % 3 == 0) text += std::string(15 + random() % 10, 'a');  // near the long keys
+            for (int i = 0; i < letters; ++i) text += alphabet[random() % std::strlen(alphabet)];
+            text += " .,\n1'"[random() % 6];
+        }
+        return text;
+    };
+    for (int round = 0; round < 300; ++round) {
+        const std::string text = (round % 10 == 0 ? "#%+d\n" : "") + random_text();
+        const bool with_keys = round % 2 == 0;
+        std::string results[2];
+        for (const bool jump : {true, false}) {
+            reset_translation_state();
+            if (with_keys) set_user_word_source([&] { return long_keys; });
+            translation_state.scanner.plain_walk = !jump;
+            results[jump] = translated(text);
+        }
+        ASSERT_EQ(results[true], results[false]) << text;
+    }
 }
 
 #ifdef RARIDEVE_FAQ_TEXT

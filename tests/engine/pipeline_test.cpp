@@ -75,12 +75,10 @@ TEST(TranslateText, MarkersThatFormNoCodeAreDropped) {
 }
 
 TEST(EmitChar, CaretRightAfterAStoredCaretIsNotStored) {
-    auto& s = translation_state;
-    s.output.chars.clear();
-    s.last_stored_char = 0;
+    reset_translation_state();
     for (const char c : std::string("^^a^x^^^")) emit_char(c);
-    EXPECT_EQ(s.output.chars, "^a^x^");
-    s.output.chars.clear();
+    EXPECT_EQ(translation_state.output.chars, "^a^x^");
+    reset_translation_state();
 }
 
 TEST(TranslateText, LastStoredCharacterCarriesOverToTheNextTranslation) {

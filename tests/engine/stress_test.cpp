@@ -10,15 +10,6 @@ namespace {
 
 class StressTest : public AccentUnitTest {
 protected:
-    void SetUp() override {
-        AccentUnitTest::SetUp();
-        saved_ring_ = translation_state.stress_ring;
-        translation_state.stress_ring = {};
-    }
-    void TearDown() override {
-        translation_state.stress_ring = saved_ring_;
-        AccentUnitTest::TearDown();
-    }
 
     // Empties the ring and returns the flags it holds, in reading order.
     static std::vector<int> drain_ring() {
@@ -38,9 +29,6 @@ protected:
         }
         return stress;
     }
-
-private:
-    StressRing saved_ring_;
 };
 
 TEST_F(StressTest, PrefixAnalysis) {

@@ -42,7 +42,7 @@ std::string utf8(const std::u32string& text) { return encode_utf8(text); }
 class BridgeTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        set_user_word_loader(nullptr);
+        set_user_word_source(nullptr);
         switch_traces_off();
     }
     void TearDown() override { switch_traces_off(); }

@@ -27,9 +27,6 @@ protected:
         set_match(words);
         return lookup_double_word(yytext) ? take_output() : "<miss>";
     }
-    static void add_user(std::string key, std::string replacement, bool to_part_words) {
-        add_user_word(key, replacement, to_part_words);
-    }
 };
 
 int rows_of(const BuiltinPair* list) {
@@ -101,14 +98,15 @@ TEST_F(WordTablesTest, UserWordsGoToTheirTableAndComeFirst) {
     EXPECT_EQ(lookup_full("Naar"), "Tweede");
 }
 
-TEST_F(WordTablesTest, AddUserWordLowersTheCallersStrings) {
+TEST_F(WordTablesTest, UserPairsAreStoredLowered) {
     std::string key = "KOETS";
-    std::string replacement = "KOES";
-    add_user_word(key, replacement, false);
-    EXPECT_EQ(key, "koets");
-    EXPECT_EQ(replacement, "koes");
-    key = "changed afterwards";  // the table holds its own copies
+    add_user(key, "KOES", false);
     EXPECT_EQ(lookup_full("Koets"), "Koes");
+    lower_engine_text(key);
+    EXPECT_EQ(key, "koets");
+    std::string latin1 = "\xC9\xE9Zz";  // only A to Z change
+    lower_engine_text(latin1);
+    EXPECT_EQ(latin1, "\xC9\xE9zz");
 }
 
 TEST_F(WordTablesTest, LongKeysMatchByPrefix) {
@@ -200,13 +198,13 @@ TEST_F(WordTablesTest, IndexFindsWhatTheChainWalkFinds) {
         return word;
     };
     std::vector<std::string> keys;
+    std::vector<UserPair> pairs;
     for (int i = 0; i < 600; ++i) {
         keys.push_back(random_word(1, 24));
-        std::string replacement = "r" + std::to_string(i);
-        std::string key = keys.back();
-        add_user_word(key, replacement, true);
-        keys.back() = key;
+        pairs.push_back({keys.back(), "r" + std::to_string(i), true});
+        lower_engine_text(keys.back());
     }
+    build_word_tables(pairs);
     for (int i = 0; i < 4000; ++i) {
         std::string text = i % 2 ? random_word(1, 26) : keys[random() % keys.size()] + random_word(0, 3);
         // White space in the text is skipped by the comparison, not by the
@@ -244,11 +242,11 @@ TEST_F(WordTablesTest, LengthsThatMayHoldAgreeWithMayHold) {
     };
     const WordTable& table = translation_state.part_words;
     for (const auto& c : cases) {
-        const std::uint64_t lengths = table.lengths_that_may_hold(c.text.c_str());
+        const std::uint64_t lengths = lengths_that_may_hold(table, c.text.c_str());
         for (size_t n = 1; n <= c.text.size(); ++n) {
             const std::string piece = c.text.substr(0, n);
             const bool allowed = (lengths >> std::min<size_t>(n, 63)) & 1u;
-            EXPECT_TRUE(allowed || !table.may_hold(WordTable::chain_of_length(n), piece.c_str())) << c.name << ", length " << n;
+            EXPECT_TRUE(allowed || !may_hold(table, chain_of_length(n), piece.c_str())) << c.name << ", length " << n;
         }
     }
 }

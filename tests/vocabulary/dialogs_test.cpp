@@ -232,7 +232,7 @@ private slots:
     void cleanup() {
         forget_pending_waits();
         UserPrompts::clearResponder();
-        set_user_word_loader({});
+        set_user_word_source({});
         qunsetenv("XDG_CONFIG_HOME");
         config_.reset();
     }

@@ -1,0 +1,67 @@
+// The matching engine's state: its buffer, the current match's position and
+// the automaton's history, with the sizes they are built to. Data only; the
+// operations are in scanner.h.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Start conditions.
+enum StartCondition { INITIAL = 0, WORD_START = 1, IN_WORD = 2, IN_TAG = 3 };
+
+// yytext holds a match of at most YYLMAX - 1 characters and its NUL.
+constexpr int YYLMAX = 8192;
+
+// yylex returns this instead of 0 when a fatal condition stopped the scan.
+constexpr int SCAN_STOPPED = -2;
+
+// The ScanBuffer holds at most this many characters of text, then two NUL
+// end markers.
+constexpr int SCAN_BUFFER_TEXT = 16384;
+// A refill brings in one line, or this many characters of a longer one.
+constexpr int SCAN_REFILL_MAX = 8192;
+// Bytes after the end markers that a short match's fixed-size copy may read.
+constexpr int SCAN_COPY_SLACK = 16;
+// One automaton state per scanned character, and the start state.
+constexpr int STATE_HISTORY_SIZE = SCAN_BUFFER_TEXT + 2;
+
+// The scanner's state but for the current match (yytext and yyleng below).
+struct ScannerState {
+    int start_condition = INITIAL;
+
+    // The ScanBuffer: text in [0, buffered), end markers right after it.
+    // Everything before match_start has been consumed.
+    char buffer[SCAN_BUFFER_TEXT + 2 + SCAN_COPY_SLACK] = {};
+    int buffered = 0;
+    int match_start = 0;
+    int match_length = 0;  // what the current match consumes; peeks start after it
+    // A refill found no more input while text was pending: the input has
+    // ended, do not ask input_next_char again in this scan.
+    bool input_ended = false;
+    long unconsumed_after_stop = 0;
+    std::string unconsumed_text;  // after a stop: the text from the failing match on
+    // Set by an action through scanner_limit_rule while the candidates of
+    // one position are offered; rule 0 is no rule.
+    int offered_rule = 0;  // the rule whose action runs
+    int limited_rule = 0;
+    std::uint64_t limited_lengths = 0;
+
+    // The scan of the current match reached, at length loop_from, a state
+    // that only goes back to itself; every longer length is in that state
+    // too and is not recorded in state_history. INT_MAX when it did not.
+    int loop_from = 0;
+    int loop_state = 0;
+    // A run of such a state seen by an earlier scan: entered at buffer
+    // position run_entry, it went on to run_end (a character it has no
+    // transition for). Entered again anywhere in between, it ends there too.
+    int run_state = -1;
+    int run_entry = 0;
+    int run_end = 0;
+    // On, the scanner records every state, offers every candidate and
+    // ignores scanner_limit_rule: the plain walk the tests hold the jumps
+    // and limits against.
+    bool plain_walk = false;
+
+    // The state reached after each character scanned for the current match.
+    std::int16_t state_history[STATE_HISTORY_SIZE] = {};
+};

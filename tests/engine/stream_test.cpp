@@ -1,0 +1,191 @@
+// The streamed file translation against the whole-text road it replaces
+// (decode, translate_unicode, encode, the input's trailing white space put
+// back): byte for byte the same whatever the pieces the input is read in,
+// trace output, stand-ins, scanner limits and carried-over state included;
+// and its failures.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "pipeline.h"
+#include "translate.h"
+
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// What flerp did with a whole input before it streamed.
+std::string whole_file_translation(const std::string& bytes, TranslationOutcome& outcome) {
+    const bool utf8 = is_valid_utf8(bytes);
+    const bool mark = utf8 && std::string_view(bytes).starts_with(kByteOrderMark);
+    const std::string_view body = std::string_view(bytes).substr(mark ? 3 : 0);
+    const auto kept_end = body.find_last_not_of(" \t\n\v\f\r") + 1;
+    auto text = utf8 ? decode_utf8(body) : decode_windows_1252(body);
+    outcome = translate_unicode(text);
+    return std::string(mark ? kByteOrderMark : "") + (utf8 ? encode_utf8(text) : *encode_windows_1252(text)) +
+           std::string(body.substr(kept_end));
+}
+
+struct Streamed {
+    StreamResult result;
+    std::string output;
+};
+
+// Streams `input`, each read handing over at most the next of `pieces`
+// bytes (the last size repeating).
+Streamed streamed(const std::string& input, const std::vector<size_t>& pieces) {
+    Streamed out;
+    size_t at = 0;
+    size_t reads = 0;
+    const StreamIo io{
+        [&](char* into, size_t n) {
+            const size_t piece = pieces[std::min(reads++, pieces.size() - 1)];
+            const size_t got = std::min({n, piece, input.size() - at});
+            std::memcpy(into, input.data() + at, got);
+            at += got;
+            return static_cast<long>(got);
+        },
+        [&](std::uint64_t offset) {
+            at = static_cast<size_t>(offset);
+            reads = 0;
+            return true;
+        },
+        [&](const char* bytes, size_t n) {
+            out.output.append(bytes, n);
+            return true;
+        },
+    };
+    out.result = translate_stream(io);
+    return out;
+}
+
+StreamStatus status_of(TranslationOutcome outcome) {
+    return outcome == TranslationOutcome::ScannerLimit ? StreamStatus::ScannerLimit : StreamStatus::Complete;
+}
+
+// The scanner limit's message goes to standard error; it is kept out of
+// the test's output.
+class StreamTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        reset_translation_state();
+        testing::internal::CaptureStderr();
+    }
+    void TearDown() override {
+        testing::internal::GetCapturedStderr();
+        reset_translation_state();
+    }
+};
+
+const std::vector<std::string>& texts() {
+    static const std::vector<std::string> all = {
+        "",
+        "  \n\t ",
+        "water\n",
+        "Volgens mijnheer de burgemeester is het water in Den Haag niet koud.\r\n\r\n",
+        "caf\xC3\xA9 \xF0\x9F\x98\x80\xF0\x9F\x98\x81 na\xC3\xAF" "ef \xE2\x82\xAC 5,-\n",  // UTF-8 with emoji
+        "\xEF\xBB\xBFmet merkteken\n\n",
+        "\xEF\xBB\xBF",
+        "caf\xE9 \x81\x8D\x90 \x80 na\xEF" "ef\x9D\n",  // Windows-1252 with its undefined bytes
+        std::string("nul\0byte en \0\0 meer\n", 20),
+        "#%+d\n#%+l\nwater \xF0\x9F\x98\x80 boeken <tag \xF0\x9F\x98\x80> zo\n#%-d\n#%-l\nhier ",
+        "#%+s\nwaterstaat ondergronds\n#%-s\n",
+        "let op: nu ''e ^a :u `e ~n einde^",
+        "<tag die doorloopt\nover regels> en &amp; verder\n",
+        std::string(9000, 'w') + " dan nog tekst\n \n",  // a scanner limit: the rest untouched
+        "kort " + std::string(300, 'a') + "\xC3\xA9" + std::string(300, 'b') + "\n",
+    };
+    return all;
+}
+
+TEST_F(StreamTest, SameAsTheWholeTextAtEverySplit) {
+    for (const auto& text : texts()) {
+        reset_translation_state();
+        TranslationOutcome outcome{};
+        const std::string expected = whole_file_translation(text, outcome);
+        const size_t step = text.size() > 400 ? 97 : 1;
+        for (size_t split = 0; split <= text.size(); split += step) {
+            reset_translation_state();
+            const auto got = streamed(text, {split == 0 ? text.size() + 1 : split, text.size() + 1});
+            EXPECT_EQ(got.result.status, status_of(outcome)) << text.substr(0, 40) << " split " << split;
+            ASSERT_EQ(got.output, expected) << text.substr(0, 40) << " split " << split;
+        }
+    }
+}
+
+TEST_F(StreamTest, SameAsTheWholeTextInRandomPiecesWithStateCarriedOver) {
+    std::mt19937 random(20261216);
+    std::vector<std::string> expected;
+    for (const auto& text : texts()) {
+        TranslationOutcome outcome{};
+        expected.push_back(whole_file_translation(text, outcome));
+    }
+    for (int round = 0; round < 20; ++round) {
+        reset_translation_state();
+        for (size_t i = 0; i < texts().size(); ++i) {
+            std::vector<size_t> pieces;
+            for (int p = 0; p < 64; ++p) pieces.push_back(1 + random() % (round % 2 ? 5 : 200));
+            const auto got = streamed(texts()[i], pieces);
+            ASSERT_EQ(got.output, expected[i]) << "round " << round << ", text " << i;
+        }
+    }
+}
+
+TEST_F(StreamTest, FileBytesInMemoryAsStreamed) {
+    for (const auto& text : texts()) {
+        reset_translation_state();
+        TranslationOutcome outcome{};
+        const std::string expected = whole_file_translation(text, outcome);
+        reset_translation_state();
+        std::string bytes = text;
+        EXPECT_EQ(translate_file_bytes(bytes), outcome);
+        EXPECT_EQ(bytes, expected);
+    }
+}
+
+TEST_F(StreamTest, FailuresAreToldApart) {
+    const std::string input = "water en nog meer water\n";
+    int reads = 0;
+    StreamIo io{
+        [&](char* into, size_t n) {
+            if (++reads > 1) {
+                errno = EIO;
+                return -1L;
+            }
+            const size_t got = std::min(n, input.size());
+            std::memcpy(into, input.data(), got);
+            return static_cast<long>(got);
+        },
+        [](std::uint64_t) { return true; },
+        [](const char*, size_t) { return true; },
+    };
+    auto result = translate_stream(io);
+    EXPECT_EQ(result.status, StreamStatus::ReadFailed);
+    EXPECT_EQ(result.error, EIO);
+    EXPECT_EQ(result.message, std::strerror(EIO));
+
+    size_t at = 0;
+    io.read = [&](char* into, size_t n) {
+        const size_t got = std::min(n, input.size() - at);
+        std::memcpy(into, input.data() + at, got);
+        at += got;
+        return static_cast<long>(got);
+    };
+    io.seek = [&](std::uint64_t offset) {
+        at = static_cast<size_t>(offset);
+        return true;
+    };
+    io.write = [](const char*, size_t) {
+        errno = ENOSPC;
+        return false;
+    };
+    result = translate_stream(io);
+    EXPECT_EQ(result.status, StreamStatus::WriteFailed);
+    EXPECT_EQ(result.message, std::string("write error: ") + std::strerror(ENOSPC));
+}
+
+}  // namespace
