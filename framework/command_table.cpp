@@ -1,36 +1,20 @@
-// Actions made from the string table and bound to handlers.
+// Actions made from the program's command strings.
 #include "command_table.h"
 
-#include <QAction>
-
-#include "resource_loader.h"
-
-CommandTable::CommandTable(QObject* parent) : QObject(parent) {}
+CommandTable::CommandTable(CommandStrings strings, QObject* parent)
+    : QObject(parent), strings_(std::move(strings)) {}
 
 QAction* CommandTable::action(int command) {
     if (auto found = actions_.find(command); found != actions_.end())
         return *found;
     auto* created = new QAction(this);
-    const QString command_string = resource_string(command);
+    const QString command_string = strings_ ? strings_(command) : QString();
     created->setStatusTip(promptOf(command_string));
     created->setToolTip(toolTipOf(command_string));
     created->setIconVisibleInMenu(false);
     created->setEnabled(false);
-    connect(created, &QAction::triggered, this, [this, command] {
-        if (auto handler = handlers_.value(command))
-            handler();
-    });
     actions_.insert(command, created);
     return created;
-}
-
-void CommandTable::bind(int command, std::function<void()> handler) {
-    handlers_.insert(command, std::move(handler));
-    action(command)->setEnabled(true);
-}
-
-void CommandTable::setEnabled(int command, bool enabled) {
-    action(command)->setEnabled(enabled && handlers_.contains(command));
 }
 
 void CommandTable::addKeys(int command, const QKeySequence& key) {

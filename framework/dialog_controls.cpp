@@ -3,8 +3,6 @@
 
 ListBox::ListBox(bool sorted, QWidget* parent) : QListWidget(parent), sorted_(sorted) {
     setSelectionMode(QAbstractItemView::SingleSelection);
-    connect(this, &QListWidget::itemDoubleClicked, this,
-            [this](QListWidgetItem* item) { emit itemDoubleClicked(row(item)); });
 }
 
 int ListBox::addString(const QString& text) {

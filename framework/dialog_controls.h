@@ -26,9 +26,6 @@ public:
     // Selects the item at `index`; -1 leaves none selected.
     void setCurrentSelection(int index);
 
-signals:
-    void itemDoubleClicked(int index);
-
 private:
     bool sorted_;
 };

@@ -1,15 +1,10 @@
 // Making the frame, document and view, and the application's commands.
 #include "document_application.h"
 
-#include <QAction>
-#include <QGuiApplication>
-#include <QScreen>
-
 #include "document_window.h"
 #include "file_document.h"
 #include "profile_file.h"
 #include "recent_files.h"
-#include "resource_ids.h"
 #include "text_view.h"
 #include "user_prompts.h"
 
@@ -39,19 +34,14 @@ bool DocumentApplication::createMainFrame() {
         return false;
     frame_ = template_.make_frame();
     document_ = template_.make_document();
-    if (!frame_ || !document_ || !frame_->onCreate())
+    if (!frame_ || !document_ || !frame_->OnCreate())
         return false;
     view_ = template_.make_view();
     frame_->setView(view_);
     document_->attachView(view_);
-    view_->setPrintService(&print_service_);
     print_service_.setParentWindow(frame_.get());
     frame_->setProgramTitle(template_.document_string.section(u'\n', 0, 0));
-
-    CommandTable& commands = frame_->commands();
-    bindCommands(commands);
-    frame_->bindCommands(commands);
-    view_->bindCommands(commands);
+    emit mainFrameCreated();
 
     connect(document_.get(), &FileDocument::titleChanged, this, &DocumentApplication::showTitle);
     showTitle(document_->title());
@@ -65,24 +55,14 @@ bool DocumentApplication::createMainFrame() {
         frame_->activateWindow();
         static_cast<void>(openDocumentFile(files.front()));
     });
-    frame_->setCloseGuard([this] { return document_->saveModified().ok(); });
-    return true;
-}
-
-void DocumentApplication::bindCommands(CommandTable& commands) {
-    commands.bind(res::ID_FILE_NEW, [this] { onFileNew(); });
-    commands.bind(res::ID_FILE_OPEN, [this] { onFileOpen(); });
-    commands.bind(res::ID_FILE_PRINT_SETUP, [this] { onFilePrintSetup(); });
-    // Open and save tell the user of their failures themselves.
-    commands.bind(res::ID_FILE_SAVE, [this] { static_cast<void>(document_->save()); });
-    commands.bind(res::ID_FILE_SAVE_AS, [this] {
-        static_cast<void>(
-            document_->saveAs(document_->pathName().isEmpty() ? document_->title() : document_->pathName()));
+    frame_->setCloseGuard([this] {
+        if (!document_->saveModified().ok())
+            return false;
+        if (profile_)
+            frame_->savePlacement(*profile_);
+        return true;
     });
-    commands.bind(res::ID_APP_EXIT, [this] { frame_->close(); });
-    const int recent_count = recent_files_ ? recent_files_->size() : 0;
-    for (int i = 0; i < recent_count; ++i)
-        commands.bind(res::ID_FILE_MRU_FIRST + i, [this, i] { onOpenRecentFile(i); });
+    return true;
 }
 
 UiResult<DocumentApplication::StartOutcome> DocumentApplication::runCommandLine(const CommandLineInfo& info) {
@@ -123,9 +103,8 @@ void DocumentApplication::showTitle(const QString& document_title) {
 }
 
 void DocumentApplication::showMainFrame() {
-    // Like a new window of the desktop's choosing: three quarters of the screen.
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        frame_->resize(screen->availableSize() * 3 / 4);
+    if (profile_)
+        frame_->restorePlacement(*profile_);
     frame_->show();
 }
 
@@ -138,6 +117,16 @@ void DocumentApplication::onFileOpen() {
     const QString path = UserPrompts::fileName(frame_.get(), FileNamePrompt::Open, QString());
     if (!path.isEmpty())
         static_cast<void>(openDocumentFile(path));
+}
+
+// Open and save tell the user of their failures themselves.
+void DocumentApplication::onFileSave() {
+    static_cast<void>(document_->save());
+}
+
+void DocumentApplication::onFileSaveAs() {
+    static_cast<void>(
+        document_->saveAs(document_->pathName().isEmpty() ? document_->title() : document_->pathName()));
 }
 
 void DocumentApplication::onFilePrintSetup() {

@@ -13,7 +13,6 @@
 #include "print_service.h"
 #include "ui_result.h"
 
-class CommandTable;
 class DocumentWindow;
 class FileDocument;
 class ProfileFile;
@@ -49,6 +48,8 @@ public:
 
     void onFileNew();
     void onFileOpen();
+    void onFileSave();
+    void onFileSaveAs();
     void onFilePrintSetup();
     void onOpenRecentFile(int index);
     // Failures have been told to the user when this returns.
@@ -58,9 +59,12 @@ public:
     DocumentWindow* mainFrame() const { return frame_.get(); }
     TextView* view() const { return view_; }
     RecentFileList* recentFiles() const { return recent_files_.get(); }
+    PrintService& printService() { return print_service_; }
 
-protected:
-    virtual void bindCommands(CommandTable& commands);
+signals:
+    // The frame, the document and the view are made and joined: the
+    // program connects its commands now, before the first document shows.
+    void mainFrameCreated();
 
 private:
     bool createMainFrame();

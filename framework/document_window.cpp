@@ -1,118 +1,67 @@
-// Building the frame from its resources, and its bars, title and drops.
+// The frame's bars, title, recent files, drops and placement.
 #include "document_window.h"
 
 #include <QAction>
-#include <algorithm>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QLabel>
-#include <QMenuBar>
+#include <QMenu>
 #include <QMimeData>
+#include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
 
 #include "lock_keys.h"
+#include "profile_file.h"
 #include "recent_files.h"
-#include "resource_ids.h"
-#include "resource_loader.h"
 #include "text_view.h"
 
-DocumentWindow::DocumentWindow() {
+namespace {
+
+const QString kSettings = QStringLiteral("Settings");
+const QString kLeft = QStringLiteral("WindowLeft");
+const QString kTop = QStringLiteral("WindowTop");
+const QString kWidth = QStringLiteral("WindowWidth");
+const QString kHeight = QStringLiteral("WindowHeight");
+const QString kMaximized = QStringLiteral("WindowMaximized");
+const QString kToolBar = QStringLiteral("ToolBar");
+const QString kStatusBar = QStringLiteral("StatusBar");
+constexpr int kUnset = -1;
+
+}  // namespace
+
+DocumentWindow::DocumentWindow(CommandTable::CommandStrings command_strings) : commands_(std::move(command_strings)) {
     setAcceptDrops(true);
 }
 
 DocumentWindow::~DocumentWindow() = default;
 
-bool DocumentWindow::onCreate() {
-    if (!loadMenu(res::main_menu()))
-        return false;
-    loadAccelerators(res::accelerators());
-    setWindowIcon(resource_icon(res::IDR_MAINFRAME));
-    return true;
-}
-
-bool DocumentWindow::loadMenu(std::span<const res::MenuPopup> menu) {
-    for (const auto& popup : menu) {
-        QMenu* shown = menuBar()->addMenu(from_resource_text(popup.text));
-        for (const auto& item : popup.items) {
-            if (item.kind == res::MenuItemKind::Separator) {
-                shown->addSeparator();
-                continue;
-            }
-            QAction* action = commands_.action(item.command);
-            action->setText(from_resource_text(item.text));
-            shown->addAction(action);
-            if (item.command == res::ID_FILE_MRU_FIRST)
-                file_menu_ = shown;
-        }
-    }
-    // Every command's keys work anywhere in the window, menu or not.
-    for (int command : commands_.commands())
-        addAction(commands_.action(command));
-    return !menu.empty();
-}
-
-void DocumentWindow::loadAccelerators(std::span<const res::Accelerator> accelerators) {
-    for (const auto& accelerator : accelerators) {
-        const QKeySequence key(from_resource_text(accelerator.key), QKeySequence::PortableText);
-        QAction* action = commands_.action(accelerator.command);
-        commands_.addKeys(accelerator.command, key);
-        addAction(action);
-    }
-}
-
-QToolBar* DocumentWindow::createToolBar(std::span<const std::uint8_t> record, const QPixmap& images) {
-    const auto layout = res::read_toolbar_record(record);
-    if (!layout)
-        return nullptr;
-    const auto buttons = std::ranges::count_if(layout->entries, [](int entry) { return entry != 0; });
-    if (images.isNull() || images.width() < buttons * layout->button_width)
-        return nullptr;
-
-    auto* bar = new QToolBar(this);
-    bar->setObjectName(QStringLiteral("toolbar"));
-    bar->setIconSize(QSize(layout->button_width, layout->button_height));
-    int image = 0;
-    for (int entry : layout->entries) {
-        if (entry == 0) {
-            bar->addSeparator();
-            continue;
-        }
-        QPixmap picture = images.copy(image++ * layout->button_width, 0, layout->button_width, layout->button_height);
-        // The pictures' light gray is the button face: let the bar show through.
-        picture.setMask(picture.createMaskFromColor(QColor(192, 192, 192)));
-        QAction* action = commands_.action(entry);
-        action->setIcon(QIcon(picture));
-        bar->addAction(action);
-    }
+void DocumentWindow::setToolBar(QToolBar* bar) {
     tool_bar_ = bar;
-    return bar;
+    addToolBar(Qt::TopToolBarArea, bar);
 }
 
-bool DocumentWindow::createStatusBar(std::span<const int> indicators, const QString& idle_text) {
+void DocumentWindow::createStatusBar(const QString& idle_text, const QList<Indicator>& indicators) {
     QStatusBar* bar = statusBar();
-    for (int indicator : indicators) {
-        if (indicator == res::ID_SEPARATOR) {
-            // A normal widget, which the bar hides while a prompt shows.
-            message_pane_ = new QLabel(idle_text, bar);
-            bar->addWidget(message_pane_, 1);
-            continue;
-        }
-        const QString text = resource_string(indicator);
-        if (text.isEmpty())
-            return false;
-        auto* pane = new QLabel(text, bar);
-        pane->setObjectName(QStringLiteral("indicator%1").arg(indicator));
+    // A normal widget, which the bar hides while a prompt shows.
+    message_pane_ = new QLabel(idle_text, bar);
+    bar->addWidget(message_pane_, 1);
+    for (const Indicator& indicator : indicators) {
+        auto* pane = new QLabel(indicator.text, bar);
+        pane->setObjectName(QStringLiteral("indicator%1").arg(indicator.number));
         pane->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         pane->setAlignment(Qt::AlignCenter);
+        // Room for the text and a margin on each side, whether shown or not.
+        pane->setContentsMargins(4, 0, 4, 0);
         pane->setMinimumWidth(pane->sizeHint().width());
-        pane->setProperty("indicatorText", text);
+        pane->setProperty("indicatorText", indicator.text);
         bar->addPermanentWidget(pane);
-        indicator_panes_.insert(indicator, pane);
+        indicator_panes_.insert(indicator.number, pane);
+        indicator_keys_.insert(pane, indicator.key);
     }
     lock_keys_ = new LockKeyMonitor(this);
     connect(lock_keys_, &LockKeyMonitor::changed, this, &DocumentWindow::showLockState);
     showLockState(lock_keys_->state());
-    return true;
 }
 
 QLabel* DocumentWindow::indicatorPane(int indicator) const {
@@ -121,39 +70,32 @@ QLabel* DocumentWindow::indicatorPane(int indicator) const {
 
 void DocumentWindow::showLockState(const LockState& state) {
     // A pane shows its text while its key is on and stays blank otherwise.
-    const auto show = [this](int indicator, bool on) {
-        if (QLabel* pane = indicatorPane(indicator))
-            pane->setText(on ? pane->property("indicatorText").toString() : QString());
-    };
-    show(res::ID_INDICATOR_CAPS, state.caps);
-    show(res::ID_INDICATOR_NUM, state.num);
-    show(res::ID_INDICATOR_SCRL, state.scroll);
+    for (auto pane = indicator_keys_.begin(); pane != indicator_keys_.end(); ++pane) {
+        const bool on = pane.value() == LockKey::Caps ? state.caps
+                        : pane.value() == LockKey::Num ? state.num
+                                                        : state.scroll;
+        pane.key()->setText(on ? pane.key()->property("indicatorText").toString() : QString());
+    }
 }
 
-void DocumentWindow::bindCommands(CommandTable& commands) {
-    QAction* tool_bar_toggle = commands.action(res::AFX_IDW_TOOLBAR);
-    QAction* status_bar_toggle = commands.action(res::AFX_IDW_STATUS_BAR);
-    tool_bar_toggle->setCheckable(true);
-    status_bar_toggle->setCheckable(true);
-    commands.bind(res::AFX_IDW_TOOLBAR, [this] { toggleToolBar(); });
-    commands.bind(res::AFX_IDW_STATUS_BAR, [this] { toggleStatusBar(); });
-    commands.setEnabled(res::AFX_IDW_TOOLBAR, tool_bar_ != nullptr);
-    tool_bar_toggle->setChecked(tool_bar_ && !tool_bar_->isHidden());
-    status_bar_toggle->setChecked(!statusBar()->isHidden());
-    if (tool_bar_)
-        connect(tool_bar_, &QToolBar::visibilityChanged, tool_bar_toggle, [this, tool_bar_toggle] {
-            tool_bar_toggle->setChecked(!tool_bar_->isHidden());
+void DocumentWindow::connectBarToggles(QAction* tool_bar_item, QAction* status_bar_item) {
+    const auto toggle = [](QAction* item, QWidget* bar) {
+        item->setCheckable(true);
+        item->setChecked(!bar->isHidden());
+        item->setEnabled(true);
+        connect(item, &QAction::triggered, bar, [item, bar] {
+            bar->setHidden(!bar->isHidden());
+            item->setChecked(!bar->isHidden());
         });
-}
-
-void DocumentWindow::toggleToolBar() {
-    tool_bar_->setHidden(!tool_bar_->isHidden());
-    commands_.action(res::AFX_IDW_TOOLBAR)->setChecked(!tool_bar_->isHidden());
-}
-
-void DocumentWindow::toggleStatusBar() {
-    statusBar()->setHidden(!statusBar()->isHidden());
-    commands_.action(res::AFX_IDW_STATUS_BAR)->setChecked(!statusBar()->isHidden());
+    };
+    tool_bar_item_ = tool_bar_item;
+    status_bar_item_ = status_bar_item;
+    if (tool_bar_) {
+        toggle(tool_bar_item, tool_bar_);
+        connect(tool_bar_, &QToolBar::visibilityChanged, tool_bar_item,
+                [this, tool_bar_item] { tool_bar_item->setChecked(!tool_bar_->isHidden()); });
+    }
+    toggle(status_bar_item, statusBar());
 }
 
 void DocumentWindow::setView(TextView* view) {
@@ -163,34 +105,76 @@ void DocumentWindow::setView(TextView* view) {
 }
 
 void DocumentWindow::showDocumentTitle(const QString& document_title) {
-    setWindowTitle(document_title + QStringLiteral(" - ") + program_title_);
+    // "[*]" shows as "*" while the document holds unsaved changes.
+    setWindowTitle(document_title + QStringLiteral(" - ") + program_title_ + QStringLiteral("[*]"));
+}
+
+void DocumentWindow::setRecentFileItems(QMenu* menu, QList<QAction*> items) {
+    recent_menu_ = menu;
+    recent_items_ = std::move(items);
+    if (recent_items_.isEmpty())
+        return;
+    recent_placeholder_ = recent_items_.front()->text();
+    const QList<QAction*> shown = menu->actions();
+    const qsizetype place = shown.indexOf(recent_items_.front());
+    if (place >= 0 && place + 1 < shown.size())
+        recent_files_end_ = shown[place + 1];
 }
 
 void DocumentWindow::showRecentFiles(const QStringList& paths) {
-    if (!file_menu_)
+    if (!recent_menu_ || recent_items_.isEmpty())
         return;
-    QAction* first = commands_.action(res::ID_FILE_MRU_FIRST);
-    const QList<QAction*> items = file_menu_->actions();
-    const qsizetype place = items.indexOf(first);
-    if (!recent_files_end_ && place >= 0 && place + 1 < items.size())
-        recent_files_end_ = items[place + 1];
-    for (int command = res::ID_FILE_MRU_FIRST; command <= res::ID_FILE_MRU_LAST; ++command)
-        if (commands_.has(command))
-            file_menu_->removeAction(commands_.action(command));
-
+    for (QAction* item : recent_items_)
+        recent_menu_->removeAction(item);
     if (paths.isEmpty()) {
-        first->setText(QStringLiteral("Recent File"));
-        commands_.setEnabled(res::ID_FILE_MRU_FIRST, false);
-        file_menu_->insertAction(recent_files_end_, first);
+        QAction* placeholder = recent_items_.front();
+        placeholder->setText(recent_placeholder_);
+        placeholder->setEnabled(false);
+        recent_menu_->insertAction(recent_files_end_, placeholder);
         return;
     }
-    for (int i = 0; i < paths.size() && res::ID_FILE_MRU_FIRST + i <= res::ID_FILE_MRU_LAST; ++i) {
-        const int command = res::ID_FILE_MRU_FIRST + i;
-        QAction* entry = commands_.action(command);
-        entry->setText(RecentFileList::menuText(i, paths[i]));
-        commands_.setEnabled(command, true);
-        file_menu_->insertAction(recent_files_end_, entry);
+    for (qsizetype i = 0; i < paths.size() && i < recent_items_.size(); ++i) {
+        QAction* entry = recent_items_[i];
+        entry->setText(RecentFileList::menuText(static_cast<int>(i), paths[i]));
+        entry->setEnabled(true);
+        recent_menu_->insertAction(recent_files_end_, entry);
     }
+}
+
+void DocumentWindow::restorePlacement(const ProfileFile& profile) {
+    const QRect saved(profile.readInt(kSettings, kLeft, kUnset), profile.readInt(kSettings, kTop, kUnset),
+                      profile.readInt(kSettings, kWidth, kUnset), profile.readInt(kSettings, kHeight, kUnset));
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect();
+    if (saved.width() > 0 && saved.height() > 0 && (area.isNull() || area.intersects(saved))) {
+        setGeometry(saved);
+    } else if (screen) {
+        // Like a new window of the desktop's choosing: three quarters of the screen.
+        resize(area.size() * 3 / 4);
+    }
+    if (profile.readInt(kSettings, kMaximized, 0) == 1)
+        setWindowState(windowState() | Qt::WindowMaximized);
+    if (tool_bar_ && profile.readInt(kSettings, kToolBar, 1) == 0)
+        tool_bar_->hide();
+    if (profile.readInt(kSettings, kStatusBar, 1) == 0)
+        statusBar()->hide();
+    if (tool_bar_item_ && tool_bar_)
+        tool_bar_item_->setChecked(!tool_bar_->isHidden());
+    if (status_bar_item_)
+        status_bar_item_->setChecked(!statusBar()->isHidden());
+}
+
+void DocumentWindow::savePlacement(ProfileFile& profile) const {
+    // The normal place, so that a maximised window comes back to it.
+    const QRect normal = isMaximized() ? normalGeometry() : geometry();
+    const auto number = [](int value) { return std::optional<QString>(QString::number(value)); };
+    profile.write(kSettings, {{kLeft, number(normal.x())},
+                              {kTop, number(normal.y())},
+                              {kWidth, number(normal.width())},
+                              {kHeight, number(normal.height())},
+                              {kMaximized, number(isMaximized() ? 1 : 0)},
+                              {kToolBar, number(tool_bar_ && !tool_bar_->isHidden() ? 1 : 0)},
+                              {kStatusBar, number(statusBar()->isHidden() ? 0 : 1)}});
 }
 
 void DocumentWindow::closeEvent(QCloseEvent* event) {

@@ -1,20 +1,20 @@
-// The main window of a single-document program: menu bar, accelerators and
-// icon from the resources, a toolbar loaded from a toolbar record, a status
-// bar with a message pane and key indicators, the View menu's bar toggles,
-// the title "<document> - <program>", the recent files in the File menu in
-// place of the grayed "Recent File", dropped files and the save prompt on
-// closing. A subclass builds its bars in onCreate.
+// The main window of a single-document program: a toolbar and a status bar
+// with a message pane and lock-key indicators, which the View menu's items
+// show and hide; the title "<document> - <program>" with Qt's mark of an
+// unsaved document; the recent files in the File menu in place of their
+// grayed placeholder; dropped files; the save prompt on closing; and the
+// window's place, size and bars kept in the profile between runs. The
+// program builds its menus, bars and actions in OnCreate.
 #pragma once
 
 #include <QMainWindow>
 #include <QMap>
 #include <functional>
-#include <span>
 
 #include "command_table.h"
-#include "frame_resources.h"
 
 class LockKeyMonitor;
+class ProfileFile;
 class QLabel;
 class QToolBar;
 class TextView;
@@ -23,13 +23,13 @@ struct LockState;
 class DocumentWindow : public QMainWindow {
     Q_OBJECT
 public:
-    DocumentWindow();
+    explicit DocumentWindow(CommandTable::CommandStrings command_strings);
     ~DocumentWindow() override;
 
     CommandTable& commands() { return commands_; }
 
-    // Menu, accelerators and icon; false when the frame cannot be made.
-    virtual bool onCreate();
+    // Builds the menus, bars and actions; false when the frame cannot be made.
+    virtual bool OnCreate() { return true; }
 
     QToolBar* toolBar() const { return tool_bar_; }
     QLabel* messagePane() const { return message_pane_; }
@@ -39,27 +39,35 @@ public:
     void setView(TextView* view);
     void setProgramTitle(const QString& title) { program_title_ = title; }
     void showDocumentTitle(const QString& document_title);
+    // The File menu's recent-file items: the first one is also the grayed
+    // placeholder shown while the list is empty.
+    void setRecentFileItems(QMenu* menu, QList<QAction*> items);
     void showRecentFiles(const QStringList& paths);
     // Asked before the window closes; false keeps it open.
     void setCloseGuard(std::function<bool()> guard) { close_guard_ = std::move(guard); }
 
-    // The frame's own commands: the bar toggles.
-    virtual void bindCommands(CommandTable& commands);
+    // The View menu's items that show and hide the bars, checked while shown.
+    void connectBarToggles(QAction* tool_bar_item, QAction* status_bar_item);
+
+    // Place, size, maximised state and bars, as the last run left them.
+    void restorePlacement(const ProfileFile& profile);
+    void savePlacement(ProfileFile& profile) const;
 
 signals:
     void filesDropped(const QStringList& paths);
 
 protected:
-    bool loadMenu(std::span<const res::MenuPopup> menu);
-    void loadAccelerators(std::span<const res::Accelerator> accelerators);
-    // A toolbar of the record's buttons, its images cut from `images`
-    // side by side in button order; null when the record cannot be read or
-    // the images do not cover its buttons.
-    QToolBar* createToolBar(std::span<const std::uint8_t> record, const QPixmap& images);
+    enum class LockKey { Caps, Num, Scroll };
+    struct Indicator {
+        int number;
+        QString text;
+        LockKey key;
+    };
+    void setToolBar(QToolBar* bar);
     // The status bar: a message pane (showing `idle_text` when nothing else)
-    // followed by one pane per indicator, ID_SEPARATOR standing for the
-    // message pane. False when an indicator has no text.
-    bool createStatusBar(std::span<const int> indicators, const QString& idle_text);
+    // followed by the indicators' panes, each showing its text while its
+    // lock key is on.
+    void createStatusBar(const QString& idle_text, const QList<Indicator>& indicators);
 
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -67,15 +75,18 @@ protected:
 
 private:
     void showLockState(const LockState& state);
-    void toggleToolBar();
-    void toggleStatusBar();
 
     CommandTable commands_;
     QToolBar* tool_bar_ = nullptr;
+    QAction* tool_bar_item_ = nullptr;
+    QAction* status_bar_item_ = nullptr;
     QLabel* message_pane_ = nullptr;
     QMap<int, QLabel*> indicator_panes_;
+    QMap<QLabel*, LockKey> indicator_keys_;
     LockKeyMonitor* lock_keys_ = nullptr;
-    QMenu* file_menu_ = nullptr;
+    QMenu* recent_menu_ = nullptr;
+    QList<QAction*> recent_items_;
+    QString recent_placeholder_;
     QAction* recent_files_end_ = nullptr;  // the item after the recent files
     QString program_title_;
     std::function<bool()> close_guard_;

@@ -22,7 +22,6 @@ FileDocument::FileDocument() : title_(kUntitled) {}
 
 void FileDocument::attachView(TextView* view) {
     view_ = view;
-    view_->setOwner(this);
 }
 
 void FileDocument::onNewDocument() {

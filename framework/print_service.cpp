@@ -1,16 +1,22 @@
 // Print dialogs, preview and printing to printers and PDF files.
 #include "print_service.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QAction>
+#include <QDialog>
+#include <QMainWindow>
 #include <QPageSetupDialog>
+#include <QPainter>
 #include <QPdfWriter>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
-#include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QAbstractTextDocumentLayout>
 #include <QSaveFile>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QVBoxLayout>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
@@ -22,23 +28,48 @@ namespace {
 
 const QString kSettings = QStringLiteral("Settings");
 const QString kPreviewPages = QStringLiteral("PreviewPages");
-constexpr qreal kDefaultMarginMillimetres = 20;
+constexpr qreal kDefaultMarginMillimetres = 15;
 
-// Prints the view's text (or its selection) on the device's pages, text only:
-// a copy of the document laid out to the page, so no page numbers are added.
+void set_default_margins(QPrinter& printer) {
+    printer.setPageMargins(QMarginsF(kDefaultMarginMillimetres, kDefaultMarginMillimetres,
+                                     kDefaultMarginMillimetres, kDefaultMarginMillimetres),
+                           QPageLayout::Millimeter);
+}
+
+// Prints the view's text (or its selection) inside the device's margins,
+// page after page, each with its number centred in a footer line.
 void print_text(const QPlainTextEdit& view, QPagedPaintDevice& device, bool selection_only) {
-    if (device.pageLayout().margins().isNull())
-        device.setPageMargins(QMarginsF(kDefaultMarginMillimetres, kDefaultMarginMillimetres,
-                                        kDefaultMarginMillimetres, kDefaultMarginMillimetres),
-                              QPageLayout::Millimeter);
     QTextDocument copy;
     copy.setDefaultFont(view.font());
     copy.setDocumentMargin(0);
     QTextCursor(&copy).insertFragment(selection_only ? view.textCursor().selection()
                                                      : QTextDocumentFragment(view.document()));
     copy.documentLayout()->setPaintDevice(&device);
-    copy.setPageSize(QSizeF(device.width(), device.height()));
-    copy.print(&device);
+    const QFontMetricsF metrics(view.font(), &device);
+    const qreal footer = 2 * metrics.height();
+    const QSizeF body(device.width(), device.height() - footer);
+    copy.setPageSize(body);
+
+    QPainter painter(&device);
+    if (!painter.isActive())
+        return;
+    painter.setFont(view.font());
+    const int pages = copy.pageCount();
+    for (int page = 0; page < pages; ++page) {
+        if (page > 0)
+            device.newPage();
+        const QRectF shown(0, page * body.height(), body.width(), body.height());
+        painter.save();
+        painter.translate(0, -shown.top());
+        painter.setClipRect(shown);
+        QAbstractTextDocumentLayout::PaintContext context;
+        context.clip = shown;
+        context.palette.setColor(QPalette::Text, Qt::black);
+        copy.documentLayout()->draw(&painter, context);
+        painter.restore();
+        painter.drawText(QRectF(0, device.height() - metrics.height(), body.width(), metrics.height()),
+                         Qt::AlignHCenter | Qt::AlignBottom, QString::number(page + 1));
+    }
 }
 
 bool prints_selection(const QPrinter& printer) {
@@ -47,7 +78,9 @@ bool prints_selection(const QPrinter& printer) {
 
 }  // namespace
 
-PrintService::PrintService() : printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {}
+PrintService::PrintService() : printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
+    set_default_margins(*printer_);
+}
 
 PrintService::~PrintService() = default;
 
@@ -75,24 +108,58 @@ void PrintService::printDirect(QPlainTextEdit& view) {
 }
 
 void PrintService::preview(QPlainTextEdit& view) {
-    QPrintPreviewDialog dialog(printer_.get(), parent_);
+    // A window of the program's own: its bars, its texts, its status line.
+    QDialog window(parent_, Qt::Window);
+    window.setWindowTitle(document_name_);
+    if (parent_)
+        window.resize(parent_->size());
+    auto* frame = new QMainWindow(&window, Qt::Widget);
+    auto* display = new QPrintPreviewWidget(printer_.get(), frame);
+    frame->setCentralWidget(display);
+    frame->statusBar();
+    QToolBar* bar = frame->addToolBar(QString());
+    bar->setMovable(false);
+    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    if (preview_close_) {
+        preview_close_->setEnabled(true);
+        bar->addAction(preview_close_);
+        QObject::connect(preview_close_, &QAction::triggered, &window, &QDialog::accept);
+    }
+    QAction* two_pages = bar->addAction(two_pages_text_);
+    two_pages->setCheckable(true);
+    QObject::connect(two_pages, &QAction::toggled, display, [display](bool on) {
+        display->setViewMode(on ? QPrintPreviewWidget::FacingPagesView : QPrintPreviewWidget::SinglePageView);
+    });
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(frame);
+
     printer_->setDocName(document_name_);
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &view,
+    QObject::connect(display, &QPrintPreviewWidget::paintRequested, &view,
                      [&view](QPrinter* printer) { print_text(view, *printer, prints_selection(*printer)); });
-    auto* display = dialog.findChild<QPrintPreviewWidget*>();
     const int pages = profile_ ? profile_->readInt(kSettings, kPreviewPages, 1) : 1;
-    if (display && pages == 2)
-        display->setViewMode(QPrintPreviewWidget::FacingPagesView);
-    dialog.exec();
-    if (!display || !profile_)
+    two_pages->setChecked(pages == 2);
+    window.exec();
+    if (preview_close_)
+        QObject::disconnect(preview_close_, &QAction::triggered, &window, nullptr);
+    if (!profile_)
         return;
-    const int shown = display->viewMode() == QPrintPreviewWidget::FacingPagesView ? 2 : 1;
+    const int shown = two_pages->isChecked() ? 2 : 1;
     if (shown != pages)
         profile_->writeString(kSettings, kPreviewPages, QString::number(shown));
 }
 
 void PrintService::setup() {
+    // Qt warns that its page set-up is not for printers other than the
+    // system's, yet it serves the PDF printer well: that one warning is
+    // kept off standard error.
+    static QtMessageHandler previous = nullptr;
+    previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
+        if (!text.startsWith(QStringLiteral("QPageSetupDialog:")))
+            previous(type, context, text);
+    });
     QPageSetupDialog dialog(printer_.get(), parent_);
+    qInstallMessageHandler(previous);
     dialog.exec();
 }
 
@@ -104,6 +171,7 @@ std::optional<QString> PrintService::printTo(QPlainTextEdit& view, const QString
         return target.isEmpty() ? QStringLiteral("There is no default printer.")
                                 : QStringLiteral("There is no printer named %1.").arg(target);
     QPrinter printer(info, QPrinter::HighResolution);
+    printer.setPageLayout(printer_->pageLayout());
     return printOn(view, printer);
 }
 

@@ -6,15 +6,16 @@
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QScreen>
 #include <QWindow>
 
 #include "dialog_controls.h"
-#include "resource_ids.h"
-#include "resource_loader.h"
 
 namespace {
+
+using namespace dlg;
 
 int mul_div(int value, int numerator, int denominator) {
     const long long product = static_cast<long long>(value) * numerator;
@@ -33,26 +34,30 @@ QString without_mnemonics(const QString& text) {
     return shown;
 }
 
-bool has_style(const res::ControlTemplate& control, unsigned style) {
+bool has_style(const ControlTemplate& control, unsigned style) {
     return (control.styles & style) != 0;
 }
 
-Qt::FocusPolicy focus_policy(const res::ControlTemplate& control) {
-    if (control.kind == res::ControlKind::Text || control.kind == res::ControlKind::Picture)
+Qt::FocusPolicy focus_policy(const ControlTemplate& control) {
+    if (control.kind == ControlKind::Text || control.kind == ControlKind::Picture)
         return Qt::NoFocus;
-    return has_style(control, res::TabStop) ? Qt::StrongFocus : Qt::ClickFocus;
+    return has_style(control, TabStop) ? Qt::StrongFocus : Qt::ClickFocus;
 }
 
 Qt::WindowFlags window_flags(unsigned styles) {
-    if (!(styles & res::DialogCaption))
+    if (!(styles & DialogCaption))
         return Qt::SplashScreen | Qt::FramelessWindowHint;
     Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-    if (styles & res::DialogSystemMenu)
+    if (styles & DialogSystemMenu)
         flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     return flags;
 }
 
 const char* const kControlId = "controlId";
+
+QString from_utf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 }  // namespace
 
@@ -71,44 +76,17 @@ int DialogUnits::toPixelsY(int units) const {
     return mul_div(units, base_height_, 8);
 }
 
-QRect DialogUnits::toPixels(const res::DialogRect& rect) const {
+QRect DialogUnits::toPixels(const DialogRect& rect) const {
     return {toPixelsX(rect.x), toPixelsY(rect.y), toPixelsX(rect.width), toPixelsY(rect.height)};
 }
 
-void DataExchange::text(int id, QString& value) {
-    QWidget* widget = dialog_.control(id);
-    if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
-        if (saving_)
-            value = edit->text();
-        else
-            edit->setText(value);
-    } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
-        if (saving_)
-            value = button->text();
-        else
-            button->setText(value);
-    } else if (auto* label = qobject_cast<QLabel*>(widget)) {
-        if (saving_)
-            value = label->text();
-        else
-            label->setText(value);
-    }
-}
-
-TemplateDialog::TemplateDialog(int template_id, QWidget* parent)
-    : TemplateDialog(res::find_dialog_template(template_id), parent) {}
-
-TemplateDialog::TemplateDialog(const res::DialogTemplate* dialog_template, QWidget* parent)
+TemplateDialog::TemplateDialog(const DialogTemplate& dialog_template, QWidget* parent)
     : QDialog(parent), template_(dialog_template) {
-    if (template_) {
-        setWindowFlags(window_flags(template_->styles));
-        setWindowTitle(from_resource_text(template_->caption));
-    }
+    setWindowFlags(window_flags(template_.styles));
+    setWindowTitle(from_utf8(template_.caption));
 }
 
 int TemplateDialog::doModal() {
-    if (!template_)
-        return -1;
     createControls();
     placeWindow();
     if (onInitDialog())
@@ -119,17 +97,14 @@ int TemplateDialog::doModal() {
     return result;
 }
 
-bool TemplateDialog::create() {
-    if (!template_)
-        return false;
+void TemplateDialog::create() {
     createControls();
     placeWindow();
     if (onInitDialog())
         focusFirstTabStop();
-    if (template_->styles & res::DialogVisible)
+    if (template_.styles & DialogVisible)
         show();
     window_made_ = true;
-    return true;
 }
 
 void TemplateDialog::destroyWindow() {
@@ -145,54 +120,31 @@ void TemplateDialog::endDialog(int result) {
     done(result);
 }
 
-bool TemplateDialog::onInitDialog() {
-    updateData(false);
-    return true;
-}
-
-void TemplateDialog::doDataExchange(DataExchange&) {}
-
-bool TemplateDialog::updateData(bool save_and_validate) {
-    DataExchange exchange(*this, save_and_validate);
-    doDataExchange(exchange);
-    return true;
-}
-
 void TemplateDialog::onOK() {
-    if (updateData(true))
-        endDialog(res::IDOK);
+    endDialog(kOk);
 }
 
 void TemplateDialog::onCancel() {
-    endDialog(res::IDCANCEL);
+    endDialog(kCancel);
 }
 
 void TemplateDialog::reject() {
     onCancel();
 }
 
-void TemplateDialog::onControlEvent(int id, ControlEvent event, std::function<void()> handler) {
-    handlers_.emplace(std::pair(id, event), std::move(handler));
-}
-
-void TemplateDialog::runHandlers(int id, ControlEvent event) {
-    const auto [first, last] = handlers_.equal_range(std::pair(id, event));
-    for (auto handler = first; handler != last; ++handler)
-        handler->second();
-}
-
 void TemplateDialog::createControls() {
     destroyControls();
     const DialogUnits units(font());
-    setFixedSize(units.toPixels(template_->rect).size());
-    for (const auto& control : template_->controls) {
+    setFixedSize(units.toPixels(template_.rect).size());
+    for (const auto& control : template_.controls) {
         QWidget* widget = makeControl(control, units);
         widget->setFocusPolicy(focus_policy(control));
         widget->setProperty(kControlId, control.id);
         ordered_.push_back(widget);
-        if (control.id != res::IDC_STATIC) {
+        if (control.id != kNoId) {
             controls_.insert(control.id, widget);
-            connectControl(control.id, widget);
+            connectEndButton(control.id, widget);
+            widget->installEventFilter(this);
         }
         widget->show();
     }
@@ -200,50 +152,50 @@ void TemplateDialog::createControls() {
     applyTabOrder();
 }
 
-QWidget* TemplateDialog::makeControl(const res::ControlTemplate& control, const DialogUnits& units) {
-    const QString text = from_resource_text(control.text);
+QWidget* TemplateDialog::makeControl(const ControlTemplate& control, const DialogUnits& units) {
+    const QString text = from_utf8(control.text);
     const QRect place = units.toPixels(control.rect);
     QWidget* widget = nullptr;
     switch (control.kind) {
-    case res::ControlKind::DefaultButton:
-    case res::ControlKind::Button: {
+    case ControlKind::DefaultButton:
+    case ControlKind::Button: {
         auto* button = new QPushButton(text, this);
-        button->setDefault(control.kind == res::ControlKind::DefaultButton);
+        button->setDefault(control.kind == ControlKind::DefaultButton);
         widget = button;
         break;
     }
-    case res::ControlKind::Text: {
-        auto* label = new QLabel(has_style(control, res::NoPrefix) ? text : without_mnemonics(text), this);
+    case ControlKind::Text: {
+        auto* label = new QLabel(has_style(control, NoPrefix) ? text : without_mnemonics(text), this);
         label->setTextFormat(Qt::PlainText);
         label->setWordWrap(true);
-        label->setAlignment((has_style(control, res::AlignRight) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop);
+        label->setAlignment((has_style(control, AlignRight) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop);
         widget = label;
         break;
     }
-    case res::ControlKind::Picture: {
+    case ControlKind::Picture: {
         auto* label = new QLabel(this);
-        const QPixmap picture = resource_picture(control.picture);
+        const QPixmap picture(text);
         label->setPixmap(picture);
         label->setGeometry(QRect(place.topLeft(), picture.isNull() ? QSize() : picture.size()));
         return label;
     }
-    case res::ControlKind::Edit: {
+    case ControlKind::Edit: {
         auto* edit = new QLineEdit(this);
-        edit->setFrame(has_style(control, res::Border));
+        edit->setFrame(has_style(control, Border));
         widget = edit;
         break;
     }
-    case res::ControlKind::ListBox: {
-        auto* list = new ListBox(has_style(control, res::Sorted), this);
-        list->setVerticalScrollBarPolicy(has_style(control, res::VerticalScroll) ? Qt::ScrollBarAsNeeded
+    case ControlKind::ListBox: {
+        auto* list = new ListBox(has_style(control, Sorted), this);
+        list->setVerticalScrollBarPolicy(has_style(control, VerticalScroll) ? Qt::ScrollBarAsNeeded
                                                                                   : Qt::ScrollBarAlwaysOff);
         list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        if (!has_style(control, res::Border))
+        if (!has_style(control, Border))
             list->setFrameShape(QFrame::NoFrame);
         widget = list;
         break;
     }
-    case res::ControlKind::AutoRadio:
+    case ControlKind::AutoRadio:
         widget = new AutoRadioButton(text, this);
         break;
     }
@@ -251,21 +203,12 @@ QWidget* TemplateDialog::makeControl(const res::ControlTemplate& control, const 
     return widget;
 }
 
-void TemplateDialog::connectControl(int id, QWidget* widget) {
-    if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
-        connect(button, &QAbstractButton::clicked, this, [this, id] {
-            if (id == res::IDOK)
-                onOK();
-            else if (id == res::IDCANCEL)
-                onCancel();
-            runHandlers(id, ControlEvent::Clicked);
-        });
-    }
-    if (auto* list = qobject_cast<ListBox*>(widget)) {
-        connect(list, &ListBox::itemClicked, this, [this, id] { runHandlers(id, ControlEvent::Clicked); });
-        connect(list, &ListBox::itemDoubleClicked, this, [this, id] { runHandlers(id, ControlEvent::DoubleClicked); });
-    }
-    widget->installEventFilter(this);
+void TemplateDialog::connectEndButton(int id, QWidget* widget) {
+    auto* button = qobject_cast<QAbstractButton*>(widget);
+    if (button && id == kOk)
+        connect(button, &QAbstractButton::clicked, this, &TemplateDialog::onOK);
+    else if (button && id == kCancel)
+        connect(button, &QAbstractButton::clicked, this, &TemplateDialog::onCancel);
 }
 
 bool TemplateDialog::eventFilter(QObject* watched, QEvent* event) {
@@ -274,7 +217,7 @@ bool TemplateDialog::eventFilter(QObject* watched, QEvent* event) {
         static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
         const QVariant id = watched->property(kControlId);
         if (id.isValid())
-            runHandlers(id.toInt(), ControlEvent::FocusLost);
+            emit controlLostFocus(id.toInt());
     }
     return QDialog::eventFilter(watched, event);
 }
@@ -288,7 +231,7 @@ void TemplateDialog::linkRadioGroups() {
         group.clear();
     };
     for (std::size_t i = 0; i < ordered_.size(); ++i) {
-        if (has_style(template_->controls[i], res::Group))
+        if (has_style(template_.controls[i], Group))
             close_group();
         if (auto* radio = qobject_cast<AutoRadioButton*>(ordered_[i]))
             group.append(radio);
@@ -316,19 +259,43 @@ void TemplateDialog::focusFirstTabStop() {
     }
 }
 
+// The window a dialog of nobody's belongs to: the active one, else the
+// program's main window.
+QWidget* TemplateDialog::ownerWindow() const {
+    if (parentWidget())
+        return parentWidget()->window();
+    if (QWidget* active = QApplication::activeWindow(); active && active != this)
+        return active;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (qobject_cast<QMainWindow*>(window) && window->isVisible())
+            return window;
+    return nullptr;
+}
+
 void TemplateDialog::placeWindow() {
+    QWidget* owner = ownerWindow();
+    if (template_.styles & DialogCaption) {
+        // Over the window it belongs to, which the window manager keeps it
+        // above; a dialog of nobody's is centred on the screen.
+        if (owner) {
+            winId();
+            windowHandle()->setTransientParent(owner->windowHandle());
+            // Our frame is not made yet: take it to be as wide as the owner's.
+            const QSize frame_size = size() + owner->frameGeometry().size() - owner->size();
+            move(owner->frameGeometry().center() - QRect(QPoint(), frame_size).center());
+            return;
+        }
+    }
     QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen)
         return;
     const QRect area = screen->geometry();
-    const DialogUnits units(font());
-    if (template_->styles & res::DialogCentered) {
+    if (template_.styles & (DialogCentered | DialogCaption)) {
         move(area.center() - rect().center());
         return;
     }
-    QWidget* owner = parentWidget() ? parentWidget()->window() : QApplication::activeWindow();
-    const QPoint origin = owner && owner != this ? owner->geometry().topLeft() : area.topLeft();
-    move(origin + QPoint(units.toPixelsX(template_->rect.x), units.toPixelsY(template_->rect.y)));
+    const DialogUnits units(font());
+    move(area.topLeft() + QPoint(units.toPixelsX(template_.rect.x), units.toPixelsY(template_.rect.y)));
 }
 
 void TemplateDialog::destroyControls() {

@@ -1,19 +1,17 @@
-// The edit view's text handling, command keys, drops and commands.
+// The edit view's text handling, command keys, context menu and drops.
 #include "text_view.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QDragEnterEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QUrl>
 #include <algorithm>
 
-#include "command_table.h"
-#include "print_service.h"
-#include "resource_ids.h"
 
 TextView::TextView(QWidget* parent) : QPlainTextEdit(parent) {
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -43,34 +41,15 @@ void TextView::setWholeText(const QString& text) {
     setTextCursor(caret);
 }
 
-void TextView::bindCommands(CommandTable& commands) {
-    commands.bind(res::ID_EDIT_UNDO, [this] { undo(); });
-    commands.bind(res::ID_EDIT_CUT, [this] { cut(); });
-    commands.bind(res::ID_EDIT_COPY, [this] { copy(); });
-    commands.bind(res::ID_EDIT_PASTE, [this] { onEditPaste(); });
-    commands.bind(res::ID_FILE_PRINT, [this] { print_service_->printWithDialog(*this); });
-    commands.bind(res::ID_FILE_PRINT_DIRECT, [this] { print_service_->printDirect(*this); });
-    commands.bind(res::ID_FILE_PRINT_PREVIEW, [this] { print_service_->preview(*this); });
-
-    auto update_undo = [this, &commands] { commands.setEnabled(res::ID_EDIT_UNDO, document()->isUndoAvailable()); };
-    auto update_selection = [&commands](bool has_selection) {
-        commands.setEnabled(res::ID_EDIT_CUT, has_selection);
-        commands.setEnabled(res::ID_EDIT_COPY, has_selection);
-    };
-    auto update_paste = [&commands] {
-        const QMimeData* data = QApplication::clipboard()->mimeData();
-        commands.setEnabled(res::ID_EDIT_PASTE, data && data->hasText());
-    };
-    connect(document(), &QTextDocument::undoAvailable, &commands, update_undo);
-    connect(this, &QPlainTextEdit::copyAvailable, &commands, update_selection);
-    connect(QApplication::clipboard(), &QClipboard::dataChanged, &commands, update_paste);
-    update_undo();
-    update_selection(textCursor().hasSelection());
-    update_paste();
-}
-
-void TextView::onEditPaste() {
-    paste();
+void TextView::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu menu(this);
+    for (QAction* item : context_items_) {
+        if (item)
+            menu.addAction(item);
+        else
+            menu.addSeparator();
+    }
+    menu.exec(event->globalPos());
 }
 
 bool TextView::isCommandKey(const QKeyEvent* event) const {

@@ -15,7 +15,7 @@ public:
 
     // Start-up in its fixed order; a failure has been told to the user.
     UiResult<StartOutcome> initInstance();
-    void onAppAbout();
+    void OnAppAbout();
 
     // The random draw and the pause of start-up, replaceable by a test.
     struct StartupHooks {
@@ -26,10 +26,9 @@ public:
 
     static constexpr std::chrono::milliseconds kSplashPause{1500};
 
-protected:
-    void bindCommands(CommandTable& commands) override;
-
 private:
+    void connectCommands();
+
     CommandLineInfo command_line_;
     StartupHooks hooks_;
 };

@@ -72,7 +72,8 @@ void CommandLineTest::printToPdfWritesTheTranslatedText() {
     // The font may set "ffi" as one ligature glyph; compare letters.
     const QString printed =
         QString::fromUtf8(convert.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
-    QCOMPARE(words_of(printed), words_of(QString::fromStdU32String(expected)));
+    // The text, then the page number in the footer.
+    QCOMPARE(words_of(printed), words_of(QString::fromStdU32String(expected)) + QStringList{"1"});
     QVERIFY(printed.contains(QString::fromUtf8("watâh")));
 }
 

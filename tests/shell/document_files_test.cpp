@@ -260,7 +260,7 @@ void DocumentFilesTest::nameThatIsNotUtf8OpensSavesAndIsRemembered() {
     const QString path = file_name_from_bytes(name);
     start(path);
     QCOMPARE(view()->wholeText(), kWater);
-    QCOMPARE(app_->mainFrame()->windowTitle(), QString::fromUtf8("caf\uFFFD.txt - flerpomaat"));
+    QCOMPARE(app_->mainFrame()->windowHandle()->title(), QString::fromUtf8("caf\uFFFD.txt - flerpomaat"));
     QVERIFY(prompts_->prompts.isEmpty());
 
     view()->textCursor().insertText("koud ");

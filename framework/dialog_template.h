@@ -1,12 +1,19 @@
-// Dialog templates as data: caption, size and controls in dialog units (a
+// The dialog template format: caption, size and controls in dialog units (a
 // quarter of the UI font's average character width across, an eighth of its
-// height down), in template order, which is also the tab order.
+// height down), in template order, which is also the tab order. Plain data,
+// so a program writes its templates as constant tables.
 #pragma once
 
 #include <span>
 #include <string_view>
 
-namespace res {
+namespace dlg {
+
+// Buttons with these numbers end the dialog with the same number as result;
+// controls with no number of their own carry kNoId.
+inline constexpr int kOk = 1;
+inline constexpr int kCancel = 2;
+inline constexpr int kNoId = -1;
 
 // Window styles of a dialog.
 enum DialogStyle : unsigned {
@@ -51,9 +58,8 @@ struct DialogRect {
 
 struct ControlTemplate {
     ControlKind kind;
-    int id;                 // -1 for a control with no number of its own
-    std::string_view text;  // UTF-8
-    int picture;            // picture number of a Picture control, else 0
+    int id;                 // kNoId for a control with no number of its own
+    std::string_view text;  // UTF-8; for a Picture, the picture's file name
     DialogRect rect;
     unsigned styles;
 };
@@ -66,7 +72,4 @@ struct DialogTemplate {
     std::span<const ControlTemplate> controls;
 };
 
-const DialogTemplate* find_dialog_template(int id);
-std::span<const DialogTemplate> dialog_templates();
-
-}  // namespace res
+}  // namespace dlg
