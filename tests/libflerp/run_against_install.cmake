@@ -1,6 +1,7 @@
 # Installs libflerp into a scratch prefix, builds the C test program against
 # the installed files through pkg-config, and runs it with the installed
-# library. Variables: BUILD_DIR, SCRATCH, TEST_SOURCE, VERSION, PKG_CONFIG, CC.
+# library. Variables: BUILD_DIR, SCRATCH, TEST_SOURCE, VERSION, PKG_CONFIG, CC,
+# C_SANITIZE (the sanitizer flag of a sanitized build, or empty).
 file(REMOVE_RECURSE "${SCRATCH}")
 file(MAKE_DIRECTORY "${SCRATCH}")
 set(prefix "${SCRATCH}/prefix")
@@ -27,7 +28,7 @@ separate_arguments(flags UNIX_COMMAND "${out}")
 run(${PKG_CONFIG} --variable=libdir flerp)
 set(libdir "${out}")
 
-run(${CC} -std=c99 -Wall -Wextra -pedantic -Werror "-DFLERP_TEST_VERSION=\"${VERSION}\""
+run(${CC} -std=c99 -Wall -Wextra -pedantic -Werror ${C_SANITIZE} "-DFLERP_TEST_VERSION=\"${VERSION}\""
     "${TEST_SOURCE}" ${flags} -o "${SCRATCH}/installed_library_test")
 run(${CMAKE_COMMAND} -E env "LD_LIBRARY_PATH=${libdir}"
     "${SCRATCH}/installed_library_test" "${SCRATCH}")
