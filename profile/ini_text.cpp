@@ -37,8 +37,11 @@ std::vector<IniLine> split_ini_lines(std::string_view bytes) {
 
 std::optional<std::string_view> section_name(std::string_view line_content) {
     if (!line_content.starts_with('[')) return std::nullopt;
+    // A header without its ']' still ends a section but names none: the
+    // word section's header is the whole "[Flerps Wogts]".
     const auto close = line_content.find(']');
-    return line_content.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1);
+    if (close == std::string_view::npos) return std::string_view{};
+    return line_content.substr(1, close - 1);
 }
 
 std::optional<SectionSpan> find_section(const std::vector<IniLine>& lines, std::string_view name,

@@ -22,7 +22,8 @@ struct IniLine {
 
 std::vector<IniLine> split_ini_lines(std::string_view bytes);
 
-// The name of the section a header line begins, or nothing for other lines.
+// The name of the section a header line begins, or nothing for other lines;
+// a header without its ']' names no section (an empty name).
 std::optional<std::string_view> section_name(std::string_view line_content);
 
 // The word section's name compares exactly, as its file format says; the

@@ -76,6 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ReadCase{"NoSection", "[Settings]\nFnaar#naah\n", {}},
         ReadCase{"HeaderInOtherCase", "[flerps wogts]\nFnaar#naah\n", {}},
+        ReadCase{"HeaderWithoutItsBracket", "[Flerps Wogts\nFnaar#naah\n", {}},
         ReadCase{"TextAfterHeaderIgnored", "[Flerps Wogts] trailing\nFnaar#naah\n", kNaar},
         ReadCase{"CommentsBlankAndHashlessLinesSkipped",
                  "[Flerps Wogts]\n# F#comment\n;Fx#y\n\nno separator\nFnaar#naah\n", kNaar},
@@ -149,6 +150,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "[Settings]\nA=1\n[Flerps Wogts]\nFnaar#naah\n"},
         RewriteCase{"HeaderInOtherCaseIsNotTheSection", "[flerps wogts]\nFa#b\n", kNaar,
                     "[flerps wogts]\nFa#b\n[Flerps Wogts]\nFnaar#naah\n"},
+        RewriteCase{"HeaderWithoutItsBracketIsNotTheSection", "[Flerps Wogts\nFa#b", kNaar,
+                    "[Flerps Wogts\nFa#b\n[Flerps Wogts]\nFnaar#naah\n"},
         RewriteCase{"OtherSectionsSurvive", kSurrounded, kNaar, kSurroundedOnce},
         // The first following header keeps one empty line; later ones gain one.
         RewriteCase{"SecondRewrite", kSurroundedOnce, kNaar,
