@@ -98,9 +98,7 @@ void CMainFrame::createStatusFields() {
     int place = 1;
     for (QLabel** pane : {&caret_pane_, &encoding_pane_, &line_end_pane_}) {
         *pane = new QLabel(statusBar());
-        (*pane)->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        (*pane)->setContentsMargins(4, 0, 4, 0);
-        (*pane)->setAlignment(Qt::AlignCenter);
+        frame_status_pane(**pane);
         statusBar()->insertPermanentWidget(place++, *pane);
     }
     caret_pane_->setObjectName(QStringLiteral("caretPane"));
