@@ -2,11 +2,12 @@
 screens scaled to 150% and 200%.  Same motifs, palette and light grey
 button face as the 16x15 pixel art, with the finer lines and the detail
 that the larger grid has room for; edges stay hard, since the toolbar
-masks the button face by its exact colour."""
+masks the button face by its exact colour, which therefore stands only
+where the bar is to show through."""
 
 import math
 
-from raster import Canvas, exact_picture
+from raster import Canvas, Picture, exact_picture
 from pixel_art import CLASSIC, TOOLBAR_LEGEND
 
 WIDTH, HEIGHT = 32, 30
@@ -63,15 +64,12 @@ def page(g, x0, y0, x1, y1, fold):
     g.polygon([(x0, y0), (x1 + 1 - fold, y0), (x1 + 1, y0 + fold), (x1 + 1, y1 + 1), (x0, y1 + 1)], BLACK)
     g.polygon([(x0 + 1, y0 + 1), (x1 + 1 - fold, y0 + 1), (x1, y0 + fold), (x1, y1), (x0 + 1, y1)], WHITE)
     corner = x1 - fold + 1
-    g.path([(corner, y0), (corner, y0 + fold), (x1, y0 + fold), (corner, y0)], BLACK)
-    g.polygon([(corner + 1, y0 + 2), (corner + 1, y0 + fold), (x1 - 1, y0 + fold)], INK['.'])
+    g.path([(corner, y0), (corner, y0 + fold), (x1, y0 + fold)], BLACK, closed=True)
 
 
 def new_button():
     g = Grid()
     page(g, 6, 1, 26, 28, 7)
-    g.box(7, 27, 26, 27, INK['.'])
-    g.box(7, 27, 25, 27, WHITE)
     g.box(27, 9, 27, 28, GREY)
     g.box(7, 29, 27, 29, GREY)
     return g
@@ -107,7 +105,7 @@ def save_button():
     # the metal shutter with its window
     g.frame(8, 19, 25, 28, BLACK, GREY)
     g.box(11, 21, 15, 26, navy)
-    g.box(9, 20, 24, 20, INK['.'])
+    g.box(9, 20, 24, 20, WHITE)
     return g
 
 
@@ -159,9 +157,8 @@ def print_button():
     g.text_lines(11, 20, [(4, 8), (7, 6)], BLACK)
     # the printer's body
     g.polygon([(4, 10), (27, 10), (31, 14), (31, 22), (0, 22), (0, 14)], BLACK)
-    g.polygon([(4.5, 11), (26.5, 11), (30, 14.5), (30, 21), (1, 21), (1, 14.5)], INK['.'])
+    g.polygon([(4.5, 11), (26.5, 11), (30, 14.5), (30, 21), (1, 21), (1, 14.5)], WHITE)
     g.box(1, 16, 30, 21, GREY)
-    g.box(4, 12, 27, 12, WHITE)
     g.box(23, 17, 24, 18, INK['y'])
     g.box(26, 17, 27, 18, INK['l'])
     # the printed sheet coming out
@@ -209,5 +206,4 @@ def toolbar_strip():
     """The nine 32x30 button images side by side."""
     pictures = [exact_picture(draw(), CLASSIC) for draw in BUTTONS]
     rows = [b''.join(p.rows[y] for p in pictures) for y in range(HEIGHT)]
-    first = pictures[0]
-    return type(first)(WIDTH * len(pictures), HEIGHT, CLASSIC, rows, 4)
+    return Picture(WIDTH * len(pictures), HEIGHT, CLASSIC, rows, 4)
