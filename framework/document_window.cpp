@@ -41,6 +41,14 @@ void DocumentWindow::setToolBar(QToolBar* bar) {
     addToolBar(Qt::TopToolBarArea, bar);
 }
 
+void frame_status_pane(QLabel& pane) {
+    pane.setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    pane.setAlignment(Qt::AlignCenter);
+    // Padding lies inside the frame; contents margins would move the frame
+    // inwards together with the text, which would still touch it.
+    pane.setStyleSheet(QStringLiteral("QLabel { padding: 0 4px; }"));
+}
+
 void DocumentWindow::createStatusBar(const QString& idle_text, const QList<Indicator>& indicators) {
     QStatusBar* bar = statusBar();
     // A normal widget, which the bar hides while a prompt shows.
@@ -49,10 +57,8 @@ void DocumentWindow::createStatusBar(const QString& idle_text, const QList<Indic
     for (const Indicator& indicator : indicators) {
         auto* pane = new QLabel(indicator.text, bar);
         pane->setObjectName(QStringLiteral("indicator%1").arg(indicator.number));
-        pane->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        pane->setAlignment(Qt::AlignCenter);
-        // Room for the text and a margin on each side, whether shown or not.
-        pane->setContentsMargins(4, 0, 4, 0);
+        frame_status_pane(*pane);
+        // Room for the text and its margins, whether shown or not.
         pane->setMinimumWidth(pane->sizeHint().width());
         pane->setProperty("indicatorText", indicator.text);
         bar->addPermanentWidget(pane);

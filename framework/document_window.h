@@ -20,6 +20,10 @@ class QToolBar;
 class TextView;
 struct LockState;
 
+// Makes `pane` a sunken status-bar pane whose text is centred with a margin
+// inside the frame on either side.
+void frame_status_pane(QLabel& pane);
+
 class DocumentWindow : public QMainWindow {
     Q_OBJECT
 public:

@@ -71,25 +71,23 @@ QToolBar* CMainFrame::createToolBar() {
     const auto layout = res::read_toolbar_record(res::toolbar_record());
     if (!layout)
         return nullptr;
-    const QPixmap images = resource_picture(res::IDB_TOOLBAR_IMAGES);
+    const QSize button_size(layout->button_width, layout->button_height);
     const auto buttons = std::ranges::count_if(layout->entries, [](int entry) { return entry != 0; });
-    if (images.isNull() || images.width() < buttons * layout->button_width)
+    const QList<QIcon> images = resource_button_icons(res::IDB_TOOLBAR_IMAGES, button_size, int(buttons));
+    if (images.isEmpty())
         return nullptr;
 
     auto* bar = new QToolBar(this);
     bar->setObjectName(QStringLiteral("toolbar"));
-    bar->setIconSize(QSize(layout->button_width, layout->button_height));
+    bar->setIconSize(button_size);
     int image = 0;
     for (int entry : layout->entries) {
         if (entry == 0) {
             bar->addSeparator();
             continue;
         }
-        QPixmap picture = images.copy(image++ * layout->button_width, 0, layout->button_width, layout->button_height);
-        // The pictures' light gray is the button face: let the bar show through.
-        picture.setMask(picture.createMaskFromColor(QColor(192, 192, 192)));
         QAction* action = commands().action(entry);
-        action->setIcon(QIcon(picture));
+        action->setIcon(images[image++]);
         bar->addAction(action);
     }
     return bar;
@@ -100,9 +98,7 @@ void CMainFrame::createStatusFields() {
     int place = 1;
     for (QLabel** pane : {&caret_pane_, &encoding_pane_, &line_end_pane_}) {
         *pane = new QLabel(statusBar());
-        (*pane)->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        (*pane)->setContentsMargins(4, 0, 4, 0);
-        (*pane)->setAlignment(Qt::AlignCenter);
+        frame_status_pane(**pane);
         statusBar()->insertPermanentWidget(place++, *pane);
     }
     caret_pane_->setObjectName(QStringLiteral("caretPane"));

@@ -2,8 +2,9 @@
 """Generates the editor's pictures and icons.
 
 Run from anywhere: `python3 res/pictures/make_pictures.py`.  Writes the
-toolbar strip, the About picture and the splash pictures into this folder,
-and icons 128 and 129 and the desktop icons into ../icons.  The output is
+toolbar strip (also at twice the size), the About picture and the splash
+pictures into this folder, and icons 128 and 129 and the desktop icons (PNG
+from 16 to 256 pixels, and SVG) into ../icons.  The output is
 the same on every run, so `make_pictures.py --check` can tell whether the
 committed files are what the script makes, and checks their headers.
 """
@@ -12,14 +13,17 @@ import math
 import os
 import struct
 import sys
+from xml.etree import ElementTree
 
 sys.dont_write_bytecode = True  # keep the source folder free of caches
 
 import motifs as m  # noqa: E402
 import pixel_art  # noqa: E402
-from raster import (Canvas, DitheredGradient, VerticalGradient, draw_text, mix,  # noqa: E402
+import toolbar_2x  # noqa: E402
+from raster import (Canvas, DitheredGradient, VerticalGradient, coverage, draw_text, mix,  # noqa: E402
                     bmp_bytes, exact_picture, ico_bytes, png_bytes, reduced_picture, rgb,
-                    text_width)
+                    rgba_png_bytes, text_width)
+from svg import SvgCanvas  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ICONS = os.path.join(HERE, '..', 'icons')
@@ -378,6 +382,29 @@ def face32():
     return icon_image(cv)
 
 
+# The program icon above 32 pixels, and as a scalable image: the head of
+# icon 128's large image, drawn with the smooth pictures' colours.
+LARGE_ICON_SIZES = (48, 64, 128, 256)
+
+
+def program_head(canvas, size):
+    grid = size / 32  # icon 128's 32x32 layout, ink one grid unit wide
+    pal = smooth(ink_width=grid)
+    m.flerp_head(canvas, pal, 16 * grid, 16.5 * grid, 0.74 * grid)
+
+
+def large_icon_png(size):
+    cv = Canvas(size, size, TRANSPARENT, scale=max(4, 384 // size))
+    program_head(cv, size)
+    return rgba_png_bytes(size, size, coverage(cv, TRANSPARENT))
+
+
+def scalable_icon():
+    cv = SvgCanvas(32, 32)
+    program_head(cv, 32)
+    return cv.document(256, 'Rarideve')
+
+
 def toolbar_picture():
     """Picture 128: the toolbar's nine button images."""
     return pixel_art.toolbar_strip()
@@ -386,6 +413,8 @@ def toolbar_picture():
 # Every picture with the size and depth the editor expects of it.
 PICTURES = {
     'picture128.bmp': (toolbar_picture, 144, 15, 4),
+    # the same buttons drawn at twice the size, for scaled screens
+    'picture128@2x.bmp': (toolbar_2x.toolbar_strip, 288, 30, 4),
     'picture130.bmp': (about_picture, 221, 217, 4),
     'picture135.bmp': (canal_picture, 297, 189, 8),
     'picture136.bmp': (tulip_picture, 222, 300, 4),
@@ -406,6 +435,9 @@ def generate():
     # The desktop icon at each size the program icon comes in.
     files['../icons/rarideve-16.png'] = png_bytes(*small)
     files['../icons/rarideve-32.png'] = png_bytes(*program)
+    for size in LARGE_ICON_SIZES:
+        files['../icons/rarideve-%d.png' % size] = large_icon_png(size)
+    files['../icons/rarideve.svg'] = scalable_icon()
     return files
 
 
@@ -440,6 +472,26 @@ def icon_faults(files):
     return faults
 
 
+def desktop_icon_faults(files):
+    """The desktop icons: square RGBA PNGs of their named sizes, and an SVG
+    on icon 128's 32-unit grid."""
+    faults = []
+    for size in (16, 32) + LARGE_ICON_SIZES:
+        name = '../icons/rarideve-%d.png' % size
+        data = files[name]
+        if data[:8] != b'\x89PNG\r\n\x1a\n' or data[12:16] != b'IHDR':
+            faults.append('%s: not a PNG file' % name)
+        elif struct.unpack_from('>IIBB', data, 16) != (size, size, 8, 6):
+            faults.append('%s: not %dx%d RGBA at 8 bits' % (name, size, size))
+    try:
+        root = ElementTree.fromstring(files['../icons/rarideve.svg'])
+        if root.tag != '{http://www.w3.org/2000/svg}svg' or root.get('viewBox') != '0 0 32 32':
+            faults.append('../icons/rarideve.svg: no SVG image on a 32x32 grid')
+    except ElementTree.ParseError as error:
+        faults.append('../icons/rarideve.svg: %s' % error)
+    return faults
+
+
 def small_image(ico):
     size, offset = struct.unpack_from('<II', ico, 6 + 8)
     return ico[offset:offset + size]
@@ -458,7 +510,7 @@ def check(files):
         return faults
     for name, (_, width, height, bits) in PICTURES.items():
         faults += bmp_header_faults(name, committed[name], width, height, bits)
-    return faults + icon_faults(committed)
+    return faults + icon_faults(committed) + desktop_icon_faults(committed)
 
 
 def main():

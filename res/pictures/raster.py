@@ -3,7 +3,8 @@
 Owns the canvas (RGB samples, optionally supersampled for smooth edges),
 the shape primitives the scenes are built from, a small pixel font, the
 reduction of a canvas to a 16- or 256-colour palette, and the writers for
-uncompressed BMP (version 3 headers), ICO and PNG files.  Standard library
+uncompressed BMP (version 3 headers), ICO and PNG files (with an alpha
+channel from a supersampled canvas's coverage).  Standard library
 only, so the pictures can be regenerated on any machine with Python 3.
 """
 
@@ -497,17 +498,47 @@ def ico_bytes(images):
 
 def png_bytes(picture, mask):
     """An RGBA PNG of an indexed picture; masked pixels fully transparent."""
+    return rgba_png_bytes(picture.width, picture.height,
+                          [[channels(picture.palette[index]) + (0 if clear else 255,)
+                            for index, clear in zip(row, clear_row)]
+                           for row, clear_row in zip(picture.rows, mask)])
+
+
+def coverage(canvas, key):
+    """Rows of (r, g, b, a) pixels of a supersampled canvas drawn on the
+    colour `key`: a pixel's alpha is the share of its samples that were
+    drawn on, its colour the mean of those samples."""
+    s = canvas.scale
+    out = []
+    for y in range(canvas.height):
+        band = canvas.rows[y * s:(y + 1) * s]
+        row = []
+        for x in range(canvas.width):
+            samples = [c for sample_row in band for c in sample_row[x * s:(x + 1) * s] if c != key]
+            if not samples:
+                row.append((0, 0, 0, 0))
+                continue
+            n = len(samples)
+            row.append((round(sum(c >> 16 for c in samples) / n),
+                        round(sum((c >> 8) & 255 for c in samples) / n),
+                        round(sum(c & 255 for c in samples) / n),
+                        round(255 * n / (s * s))))
+        out.append(row)
+    return out
+
+
+def rgba_png_bytes(width, height, rows):
+    """A PNG of rows of (r, g, b, a) pixels."""
     raw = bytearray()
-    for row, clear_row in zip(picture.rows, mask):
+    for row in rows:
         raw.append(0)
-        for index, clear in zip(row, clear_row):
-            r, g, b = channels(picture.palette[index])
-            raw += bytes((r, g, b, 0 if clear else 255))
+        for pixel in row:
+            raw += bytes(pixel)
 
     def chunk(kind, data):
         return (struct.pack('>I', len(data)) + kind + data
                 + struct.pack('>I', zlib.crc32(kind + data) & 0xffffffff))
 
-    header = struct.pack('>IIBBBBB', picture.width, picture.height, 8, 6, 0, 0, 0)
+    header = struct.pack('>IIBBBBB', width, height, 8, 6, 0, 0, 0)
     return (b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', header)
             + chunk(b'IDAT', zlib.compress(bytes(raw), 9)) + chunk(b'IEND', b''))
