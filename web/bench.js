@@ -4,7 +4,9 @@
 // round in a changing order, so that a busy moment of a shared machine
 // falls on both sides alike. Each kind of run is made twice before the
 // rounds begin; those warm-up runs are left out, and the very first run of
-// each kind (the WebAssembly module freshly compiled) is shown on its own.
+// each kind is shown on its own: for translateText in node and in
+// Chromium's worker of its own, that of a freshly compiled module; for the
+// page's worker, the first large text after the worker's start-up.
 //
 // The same work on both sides:
 // - the whole filter process (`flerp --no-words FILE`, its processor time
@@ -172,7 +174,7 @@ async function startChromium(siteDir, text) {
   try {
     const page = await chromium.browser.newPage();
     await page.goto(server.url);
-    await page.evaluate((dutch) => {
+    await page.evaluate(async (dutch) => {
       const base = new URL('.', location.href).href;
       const source = `importScripts('${base}engine.js', '${base}flerp_engine.js');
         let engine = null;
@@ -188,6 +190,8 @@ async function startChromium(siteDir, text) {
         target.onmessage = ({ data }) => resolve(data);
         target.postMessage(message);
       });
+      // The page's worker has its module loaded, as on a page a person uses.
+      await answer(worker, { id: 0, op: 'translate', text: '', trace: {} });
       window.benchRun = {
         engine: () => answer(timer, dutch),
         page: async () => {
