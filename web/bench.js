@@ -86,10 +86,11 @@ async function main() {
 
 function report(size, rounds, measures) {
   const byName = Object.fromEntries(measures.map((m) => [m.name, m]));
-  const ms = (value) => (value === undefined ? '-' : value.toFixed(1)).padStart(8);
+  const ms = (value) => value.toFixed(1).padStart(8);
   const row = (label, first, values) =>
-    console.log(`  ${label.padEnd(54)}${ms(first)}${ms(values && Math.min(...values))}${ms(values && median(values))}`);
-  console.log(`${size} bytes of Dutch; ${rounds} rounds of interleaved runs after ${WARM_UP_RUNS} warm-up runs each`);
+    console.log(`  ${label.padEnd(54)}${ms(first)}${ms(Math.min(...values))}${ms(median(values))}`);
+  console.log(`${size} bytes of Dutch; ${rounds} rounds of interleaved runs after ${WARM_UP_RUNS} warm-up runs each;`
+    + ` load average ${os.loadavg()[0].toFixed(1)} on ${os.cpus().length} processors`);
   console.log(`${''.padEnd(56)}   first     min  median (ms)`);
   console.log('processor time');
   for (const m of measures.filter((m) => m.first.cpu !== undefined)) {
