@@ -113,12 +113,22 @@ EMSCRIPTEN_KEEPALIVE size_t web_result_size() { return result.bytes.size(); }
 EMSCRIPTEN_KEEPALIVE int web_result_encoding() { return result.encoding == FileEncoding::Windows1252; }
 EMSCRIPTEN_KEEPALIVE int web_result_byte_order_mark() { return result.byte_order_mark; }
 
-// Translates a whole text file's bytes as the filter does: UTF-8 or
-// Windows-1252 by content, a byte-order mark set aside, the input's
-// trailing white space kept, the result in the input's encoding. 0 when
-// complete, 1 when a scanner limit left the rest of the text untranslated.
-EMSCRIPTEN_KEEPALIVE int web_translate(const char* bytes, size_t size) {
-    result = {std::string(bytes_at(bytes, size))};
+// Room for up to size bytes of text in the result buffer, which the page
+// writes into and web_translate then translates in place: a text crosses
+// into the module once. The last result is given up for it.
+EMSCRIPTEN_KEEPALIVE char* web_input(size_t size) {
+    result = {};
+    result.bytes.resize(size);
+    return result.bytes.data();
+}
+
+// Translates the first size bytes written into web_input's room as a whole
+// text file, as the filter does: UTF-8 or Windows-1252 by content, a
+// byte-order mark set aside, the input's trailing white space kept, the
+// result in the input's encoding. 0 when complete, 1 when a scanner limit
+// left the rest of the text untranslated.
+EMSCRIPTEN_KEEPALIVE int web_translate(size_t size) {
+    result.bytes.resize(size);
     return translate_file_bytes(result.bytes) == TranslationOutcome::Complete ? 0 : 1;
 }
 

@@ -65,6 +65,22 @@ test('traced text, emoji, encodings and white space come out as flerp writes the
   assert.ok(wasmFlerp(inputs).equals(nativeFlerp(inputs)));
 });
 
+test('a text is translated as its UTF-8 bytes are, whatever room its characters take', () => {
+  engine.setTrace({});
+  const texts = [
+    '€‰—“”‘’…',  // three UTF-8 bytes to each UTF-16 unit: the room is full
+    'Ik ga 🐈 naar de 🏠 van mijn vader 👨‍👩‍👧 en\u0000 moeder.\n',
+    'een losse helft \uD83D van een emoji\n',  // becomes U+FFFD, as TextEncoder writes it
+    'De kat zit op de mat naar het water.\n'.repeat(5000),
+    '',
+    'kort\n',  // after a long text, in the room a short one needs
+  ];
+  for (const text of texts) {
+    const expected = Buffer.from(engine.translateBytes(utf8(text)).bytes).toString();
+    assert.deepEqual(engine.translateText(text), { text: expected, complete: true }, JSON.stringify(text.slice(0, 40)));
+  }
+});
+
 test('a match too long for the scanner is reported and the rest kept', () => {
   const input = utf8(`Voor ${'a'.repeat(20000)} na\n`);
   engine.setTrace({});  // as a fresh flerp starts

@@ -1,7 +1,7 @@
 // The WebAssembly engine behind plain JavaScript calls on bytes and
 // strings. The page's worker loads it with importScripts; the node tests
 // require it. Every call copies its input into the module's memory and its
-// result out again, so nothing here holds on to the module's heap.
+// result out again, so nothing here holds on to the module's heap after it.
 'use strict';
 
 const ENCODINGS = ['utf-8', 'windows-1252'];
@@ -42,13 +42,18 @@ class FlerpEngine {
     return this.encoder.encode(text);
   }
 
-  resultBytes() {
+  // The result in the module's memory, valid until the next call.
+  resultView() {
     const data = this.m._web_result_data();
-    return this.m.HEAPU8.slice(data, data + this.m._web_result_size());
+    return this.m.HEAPU8.subarray(data, data + this.m._web_result_size());
+  }
+
+  resultBytes() {
+    return this.resultView().slice();
   }
 
   resultText() {
-    return this.decoder.decode(this.resultBytes());
+    return this.decoder.decode(this.resultView());
   }
 
   resultFormat() {
@@ -62,12 +67,20 @@ class FlerpEngine {
   // out in the same encoding. complete is false when a scanner limit left
   // the rest of the text untranslated.
   translateBytes(bytes) {
-    const status = this.withBytes([bytes], (p, n) => this.m._web_translate(p, n));
+    const at = this.m._web_input(bytes.length);  // first: growing the memory renews HEAPU8
+    this.m.HEAPU8.set(bytes, at);
+    const status = this.m._web_translate(bytes.length);
     return { bytes: this.resultBytes(), complete: status === 0 };
   }
 
+  // The text is encoded straight into the module's memory, in room for the
+  // longest UTF-8 it can take (three bytes a UTF-16 unit), and the accent
+  // decoded straight out of it.
   translateText(text) {
-    const status = this.withBytes([this.utf8(text)], (p, n) => this.m._web_translate(p, n));
+    const room = 3 * text.length;
+    const at = this.m._web_input(room);
+    const { written } = this.encoder.encodeInto(text, this.m.HEAPU8.subarray(at, at + room));
+    const status = this.m._web_translate(written);
     return { text: this.resultText(), complete: status === 0 };
   }
 

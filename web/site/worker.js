@@ -9,15 +9,40 @@ importScripts('engine.js', 'flerp_engine.js');
 
 let engine = null;
 let pairs = [];
-let queue = Promise.resolve();
+
+// A few lines of Dutch prose, translated once when the module is loaded:
+// the browser compiles the module's hot code well only after it has run
+// for a while, so without this the first large text takes twice as long as
+// later ones. It holds no trace directive, so it leaves nothing behind.
+const WARM_UP_TEXT = `De trein naar Amsterdam vertrekt vanavond om kwart over zeven van het
+tweede perron. Wie nog een kaartje moet kopen, kan dat bij de automaat in
+de grote hal doen of gewoon aan het loket, waar een vriendelijke mevrouw
+zit die alle vragen over de reis geduldig beantwoordt.
+
+Gisteren hebben wij met de hele familie in de tuin gegeten. Mijn broer had
+verse vis gekocht op de markt, mijn zus bakte een appeltaart en de kinderen
+speelden tot het donker werd verstoppertje tussen de hoge struiken. Het was
+een warme zomeravond en niemand wilde eigenlijk naar binnen gaan.
+
+Volgens de gemeente worden de werkzaamheden aan de brug volgende week
+afgerond. Tot die tijd moeten fietsers en voetgangers een omweg maken via
+de Kerkstraat, de Molenweg en het Stationsplein. Automobilisten wordt
+geadviseerd de drukke binnenstad zoveel mogelijk te vermijden.
+`.repeat(3);
 
 async function currentEngine() {
   if (!engine) {
-    engine = await FlerpEngine.load(createFlerpEngine);
-    engine.setPairs(pairs);
+    const loaded = await FlerpEngine.load(createFlerpEngine);
+    loaded.translateText(WARM_UP_TEXT);
+    loaded.setPairs(pairs);
+    engine = loaded;
   }
   return engine;
 }
+
+// The module is loaded and warmed up as soon as the page starts; should
+// that fail, the first request tries again.
+let queue = currentEngine().catch(() => {});
 
 const operations = {
   // The accent of the page's whole text, with the trace flags set first.
