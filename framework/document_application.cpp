@@ -90,10 +90,8 @@ UiResult<DocumentApplication::StartOutcome> DocumentApplication::runCommandLine(
 UiResult<DocumentApplication::StartOutcome> DocumentApplication::printFile(const CommandLineInfo& info) {
     if (auto opened = openDocumentFile(info.file); !opened)
         return opened.failure();
-    if (const auto failure = print_service_.printTo(*view_, info.printer)) {
-        UserPrompts::message(frame_.get(), PromptKind::Error, *failure);
-        return failed(*failure);
-    }
+    if (auto printed = told(print_service_.printTo(*view_, info.printer)); !printed)
+        return printed.failure();
     return StartOutcome::Done;
 }
 
@@ -129,6 +127,18 @@ void DocumentApplication::onFileSaveAs() {
         document_->saveAs(document_->pathName().isEmpty() ? document_->title() : document_->pathName()));
 }
 
+void DocumentApplication::onFilePrint() {
+    static_cast<void>(told(print_service_.printWithDialog(*view_)));
+}
+
+void DocumentApplication::onFilePrintDirect() {
+    static_cast<void>(told(print_service_.printDirect(*view_)));
+}
+
+void DocumentApplication::onFilePrintPreview() {
+    print_service_.preview(*view_);
+}
+
 void DocumentApplication::onFilePrintSetup() {
     print_service_.setup();
 }
@@ -143,4 +153,10 @@ void DocumentApplication::onOpenRecentFile(int index) {
 
 UiResult<> DocumentApplication::openDocumentFile(const QString& path) {
     return document_->open(path);
+}
+
+UiResult<> DocumentApplication::told(UiResult<> result) {
+    if (!result.ok() && !result.isCancelled())
+        UserPrompts::message(frame_.get(), PromptKind::Error, result.message());
+    return result;
 }

@@ -1,7 +1,7 @@
 // The application side of a single-document program: the profile file with
 // its recent-file list, the document template that makes the frame, the
 // document and the view, the command line's dispatch, and the commands that
-// belong to the application (New, Open, the recent files, Print Setup, Exit).
+// belong to the application (New, Open, the recent files, printing, Exit).
 #pragma once
 
 #include <QObject>
@@ -50,6 +50,9 @@ public:
     void onFileOpen();
     void onFileSave();
     void onFileSaveAs();
+    void onFilePrint();
+    void onFilePrintDirect();
+    void onFilePrintPreview();
     void onFilePrintSetup();
     void onOpenRecentFile(int index);
     // Failures have been told to the user when this returns.
@@ -71,6 +74,8 @@ private:
     void showMainFrame();
     void showTitle(const QString& document_title);
     UiResult<StartOutcome> printFile(const CommandLineInfo& info);
+    // Tells the user why `result` failed; a cancel needs no words.
+    UiResult<> told(UiResult<> result);
 
     std::unique_ptr<ProfileFile> profile_;
     std::unique_ptr<RecentFileList> recent_files_;

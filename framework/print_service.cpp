@@ -22,7 +22,6 @@
 #include <QTextDocumentFragment>
 
 #include "profile_file.h"
-#include "user_prompts.h"
 
 namespace {
 
@@ -84,27 +83,25 @@ PrintService::PrintService() : printer_(std::make_unique<QPrinter>(QPrinter::Hig
 
 PrintService::~PrintService() = default;
 
-std::optional<QString> PrintService::printOn(QPlainTextEdit& view, QPrinter& printer) {
+UiResult<> PrintService::printOn(QPlainTextEdit& view, QPrinter& printer) {
     printer.setDocName(document_name_);
     print_text(view, printer, prints_selection(printer));
     if (printer.printerState() == QPrinter::Error)
-        return QStringLiteral("Printing on %1 failed.").arg(printer.printerName());
-    return std::nullopt;
+        return failed(QStringLiteral("Printing on %1 failed.").arg(printer.printerName()));
+    return {};
 }
 
-void PrintService::printWithDialog(QPlainTextEdit& view) {
+UiResult<> PrintService::printWithDialog(QPlainTextEdit& view) {
     QPrintDialog dialog(printer_.get(), parent_);
     if (view.textCursor().hasSelection())
         dialog.setOption(QAbstractPrintDialog::PrintSelection);
     if (dialog.exec() != QDialog::Accepted)
-        return;
-    if (auto failure = printOn(view, *printer_))
-        UserPrompts::message(parent_, PromptKind::Error, *failure);
+        return cancelled();
+    return printOn(view, *printer_);
 }
 
-void PrintService::printDirect(QPlainTextEdit& view) {
-    if (auto failure = printOn(view, *printer_))
-        UserPrompts::message(parent_, PromptKind::Error, *failure);
+UiResult<> PrintService::printDirect(QPlainTextEdit& view) {
+    return printOn(view, *printer_);
 }
 
 void PrintService::preview(QPlainTextEdit& view) {
@@ -163,25 +160,25 @@ void PrintService::setup() {
     dialog.exec();
 }
 
-std::optional<QString> PrintService::printTo(QPlainTextEdit& view, const QString& target) {
+UiResult<> PrintService::printTo(QPlainTextEdit& view, const QString& target) {
     if (target.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
         return printToPdf(view, target);
     const QPrinterInfo info = target.isEmpty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(target);
     if (info.isNull())
-        return target.isEmpty() ? QStringLiteral("There is no default printer.")
-                                : QStringLiteral("There is no printer named %1.").arg(target);
+        return failed(target.isEmpty() ? QStringLiteral("There is no default printer.")
+                                       : QStringLiteral("There is no printer named %1.").arg(target));
     QPrinter printer(info, QPrinter::HighResolution);
     printer.setPageLayout(printer_->pageLayout());
     return printOn(view, printer);
 }
 
-std::optional<QString> PrintService::printToPdf(QPlainTextEdit& view, const QString& file) {
+UiResult<> PrintService::printToPdf(QPlainTextEdit& view, const QString& file) {
     // Written beside the target and renamed over it when complete; unbuffered,
     // so that a write the disk cuts short makes commit() fail (buffered,
     // Qt 6.4 commits the cut file as if all went well).
     QSaveFile output(file);
     if (!output.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return QStringLiteral("Cannot write %1: %2").arg(file, output.errorString());
+        return failed(QStringLiteral("Cannot write %1: %2").arg(file, output.errorString()));
     {
         QPdfWriter writer(&output);
         writer.setTitle(document_name_);
@@ -190,6 +187,6 @@ std::optional<QString> PrintService::printToPdf(QPlainTextEdit& view, const QStr
         print_text(view, writer, false);
     }
     if (!output.commit())
-        return QStringLiteral("Cannot write %1: %2").arg(file, output.errorString());
-    return std::nullopt;
+        return failed(QStringLiteral("Cannot write %1: %2").arg(file, output.errorString()));
+    return {};
 }

@@ -100,9 +100,9 @@ void CRarideveApp::connectCommands() {
     commands.connectTo(res::ID_FILE_OPEN, this, &CRarideveApp::onFileOpen);
     commands.connectTo(res::ID_FILE_SAVE, this, &CRarideveApp::onFileSave);
     commands.connectTo(res::ID_FILE_SAVE_AS, this, &CRarideveApp::onFileSaveAs);
-    commands.connectTo(res::ID_FILE_PRINT, this, [this, view] { printService().printWithDialog(*view); });
-    commands.connectTo(res::ID_FILE_PRINT_DIRECT, this, [this, view] { printService().printDirect(*view); });
-    commands.connectTo(res::ID_FILE_PRINT_PREVIEW, this, [this, view] { printService().preview(*view); });
+    commands.connectTo(res::ID_FILE_PRINT, this, &CRarideveApp::onFilePrint);
+    commands.connectTo(res::ID_FILE_PRINT_DIRECT, this, &CRarideveApp::onFilePrintDirect);
+    commands.connectTo(res::ID_FILE_PRINT_PREVIEW, this, &CRarideveApp::onFilePrintPreview);
     commands.connectTo(res::ID_FILE_PRINT_SETUP, this, &CRarideveApp::onFilePrintSetup);
     for (int i = 0; i < res::kRecentFiles; ++i)
         commands.connectTo(res::ID_FILE_MRU_FIRST + i, this, [this, i] { onOpenRecentFile(i); });
