@@ -8,7 +8,7 @@
 #include "text_view.h"
 #include "user_prompts.h"
 
-DocumentApplication::DocumentApplication() = default;
+DocumentApplication::DocumentApplication(const QString& program_title) : message_boxes_(program_title) {}
 
 DocumentApplication::~DocumentApplication() {
     // The frame takes the view with it; the document goes after both.
@@ -19,7 +19,7 @@ DocumentApplication::~DocumentApplication() {
 void DocumentApplication::loadProfile(std::filesystem::path profile, int recent_files) {
     profile_ = std::make_unique<ProfileFile>(std::move(profile));
     connect(profile_.get(), &ProfileFile::writeFailed, this,
-            [this](const QString& reason) { tell_profile_not_written(frame_.get(), reason); });
+            [this](const QString& reason) { tell_profile_not_written(*prompts_, frame_.get(), reason); });
     recent_files_ = std::make_unique<RecentFileList>(*profile_, recent_files);
     recent_files_->load();
     print_service_.setProfile(profile_.get());
@@ -33,10 +33,10 @@ bool DocumentApplication::createMainFrame() {
     if (!template_.make_frame)
         return false;
     frame_ = template_.make_frame();
-    document_ = template_.make_document();
+    document_ = template_.make_document(*prompts_);
     if (!frame_ || !document_ || !frame_->OnCreate())
         return false;
-    view_ = template_.make_view();
+    view_ = template_.make_view(*prompts_);
     frame_->setView(view_);
     document_->attachView(view_);
     print_service_.setParentWindow(frame_.get());
@@ -68,7 +68,7 @@ bool DocumentApplication::createMainFrame() {
 UiResult<DocumentApplication::StartOutcome> DocumentApplication::runCommandLine(const CommandLineInfo& info) {
     if (!createMainFrame()) {
         const QString message = QStringLiteral("The main window cannot be created.");
-        UserPrompts::message(nullptr, PromptKind::Error, message);
+        prompts_->message(nullptr, PromptKind::Error, message);
         return failed(message);
     }
     switch (info.action) {
@@ -112,7 +112,7 @@ void DocumentApplication::onFileNew() {
 }
 
 void DocumentApplication::onFileOpen() {
-    const QString path = UserPrompts::fileName(frame_.get(), FileNamePrompt::Open, QString());
+    const QString path = prompts_->fileName(frame_.get(), FileNamePrompt::Open, QString());
     if (!path.isEmpty())
         static_cast<void>(openDocumentFile(path));
 }
@@ -157,6 +157,6 @@ UiResult<> DocumentApplication::openDocumentFile(const QString& path) {
 
 UiResult<> DocumentApplication::told(UiResult<> result) {
     if (!result.ok() && !result.isCancelled())
-        UserPrompts::message(frame_.get(), PromptKind::Error, result.message());
+        prompts_->message(frame_.get(), PromptKind::Error, result.message());
     return result;
 }

@@ -12,6 +12,7 @@
 #include "command_line.h"
 #include "print_service.h"
 #include "ui_result.h"
+#include "user_prompts.h"
 
 class DocumentWindow;
 class FileDocument;
@@ -23,16 +24,22 @@ struct DocumentTemplate {
     // The document string: window title, document name, ... separated by
     // line breaks; the first field is the program's title in the frame.
     QString document_string;
-    std::function<std::unique_ptr<FileDocument>()> make_document;
+    std::function<std::unique_ptr<FileDocument>(UserPrompts&)> make_document;
     std::function<std::unique_ptr<DocumentWindow>()> make_frame;
-    std::function<TextView*()> make_view;
+    std::function<TextView*(UserPrompts&)> make_view;
 };
 
 class DocumentApplication : public QObject {
     Q_OBJECT
 public:
-    DocumentApplication();
+    // Message boxes carry `program_title`.
+    explicit DocumentApplication(const QString& program_title);
     ~DocumentApplication() override;
+
+    // Where every question and message goes: message boxes until another
+    // answerer is set, which must outlive the frame, document and view.
+    UserPrompts& prompts() const { return *prompts_; }
+    void setPrompts(UserPrompts& prompts) { prompts_ = &prompts; }
 
     // Reads the profile file with a recent-file list of `recent_files`.
     void loadProfile(std::filesystem::path profile, int recent_files);
@@ -77,6 +84,8 @@ private:
     // Tells the user why `result` failed; a cancel needs no words.
     UiResult<> told(UiResult<> result);
 
+    UserPrompts message_boxes_;
+    UserPrompts* prompts_ = &message_boxes_;
     std::unique_ptr<ProfileFile> profile_;
     std::unique_ptr<RecentFileList> recent_files_;
     DocumentTemplate template_;

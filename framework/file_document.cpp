@@ -18,7 +18,7 @@ QString byte_count(qint64 bytes) {
 
 }  // namespace
 
-FileDocument::FileDocument() : title_(kUntitled) {}
+FileDocument::FileDocument(UserPrompts& prompts) : prompts_(prompts), title_(kUntitled) {}
 
 void FileDocument::attachView(TextView* view) {
     view_ = view;
@@ -62,7 +62,7 @@ UiResult<> FileDocument::save() {
 }
 
 UiResult<> FileDocument::saveAs(const QString& suggested) {
-    const QString path = UserPrompts::fileName(view_, FileNamePrompt::SaveAs, suggested);
+    const QString path = prompts_.fileName(view_, FileNamePrompt::SaveAs, suggested);
     if (path.isEmpty())
         return cancelled();
     return saveTo(path);
@@ -71,8 +71,8 @@ UiResult<> FileDocument::saveAs(const QString& suggested) {
 UiResult<> FileDocument::saveModified() {
     if (!isModified())
         return {};
-    switch (UserPrompts::ask(view_, AnswerSet::YesNoCancel,
-                             QStringLiteral("Save changes to %1?").arg(shown_file_name(title_)))) {
+    switch (prompts_.ask(view_, AnswerSet::YesNoCancel,
+                         QStringLiteral("Save changes to %1?").arg(shown_file_name(title_)))) {
     case Answer::Yes: return save();
     case Answer::No: return {};
     default: return cancelled();
@@ -113,10 +113,10 @@ UiResult<QByteArray> FileDocument::encodedText() {
     if (auto bytes = encode_document(text, format_))
         return *bytes;
     const Answer answer =
-        UserPrompts::ask(view_, AnswerSet::YesNo,
-                         QStringLiteral("The text holds characters that the file's encoding (Windows-1252) "
-                                        "cannot hold.\nSave %1 in UTF-8 instead?")
-                             .arg(shown_file_name(path_.isEmpty() ? title_ : path_)));
+        prompts_.ask(view_, AnswerSet::YesNo,
+                     QStringLiteral("The text holds characters that the file's encoding (Windows-1252) "
+                                    "cannot hold.\nSave %1 in UTF-8 instead?")
+                         .arg(shown_file_name(path_.isEmpty() ? title_ : path_)));
     if (answer != Answer::Yes)
         return cancelled();
     format_.encoding = FileEncoding::Utf8;
@@ -128,7 +128,7 @@ UiResult<QByteArray> FileDocument::encodedText() {
 UiResult<> FileDocument::confirmLength(qint64 bytes) const {
     if (bytes <= TextView::kMaxFileBytes)
         return {};
-    const Answer answer = UserPrompts::ask(
+    const Answer answer = prompts_.ask(
         view_, AnswerSet::YesNo,
         QStringLiteral("The text takes %1 bytes, more than the %2 bytes this editor opens.\n"
                        "Once saved, the file will not open here again. Save it all the same?")
@@ -144,7 +144,7 @@ UiResult<> FileDocument::confirmOverwrite(const QString& path) const {
     const auto now = current_stamp(path_);
     if (!now || *now == *stamp_)
         return {};
-    const Answer answer = UserPrompts::ask(
+    const Answer answer = prompts_.ask(
         view_, AnswerSet::YesNo,
         QStringLiteral("%1 has been changed on disk since it was opened or last saved.\n"
                        "Save over it all the same?")
@@ -173,6 +173,6 @@ void FileDocument::setModifiedFlag(bool modified) {
 
 Failure FileDocument::reported(Failure failure) const {
     if (!failure.message.isEmpty())
-        UserPrompts::message(view_, PromptKind::Error, failure.message);
+        prompts_.message(view_, PromptKind::Error, failure.message);
     return failure;
 }

@@ -71,7 +71,7 @@ bool ProfileFile::write(const QString& section, const std::vector<Change>& chang
     return result.ok;
 }
 
-void tell_profile_not_written(QWidget* parent, const QString& reason) {
-    UserPrompts::message(parent, PromptKind::Error,
+void tell_profile_not_written(UserPrompts& prompts, QWidget* parent, const QString& reason) {
+    prompts.message(parent, PromptKind::Error,
                          QStringLiteral("The change could not be saved; Rarideve.ini stays as it was.\n%1").arg(reason));
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 class QWidget;
+class UserPrompts;
 
 class ProfileFile : public QObject {
     Q_OBJECT
@@ -45,4 +46,4 @@ private:
 
 // How a failed write of the profile file is told to the user, wherever it
 // happened: the same words, the same kind of message.
-void tell_profile_not_written(QWidget* parent, const QString& reason);
+void tell_profile_not_written(UserPrompts& prompts, QWidget* parent, const QString& reason);

@@ -1,20 +1,10 @@
-// Message boxes and file dialogs, or a test's responder in their place.
+// Message boxes and file dialogs.
 #include "user_prompts.h"
 
 #include <QFileDialog>
 #include <QMessageBox>
 
 namespace {
-
-QString& shared_title() {
-    static QString title;
-    return title;
-}
-
-UserPrompts::Responder& responder() {
-    static UserPrompts::Responder installed;
-    return installed;
-}
 
 QMessageBox::Icon icon_of(PromptKind kind) {
     switch (kind) {
@@ -46,42 +36,22 @@ Answer answer_of(int button) {
 
 }  // namespace
 
-void UserPrompts::setTitle(const QString& title) {
-    shared_title() = title;
-}
-
-const QString& UserPrompts::title() {
-    return shared_title();
-}
-
 void UserPrompts::message(QWidget* parent, PromptKind kind, const QString& text) {
-    show(parent, {kind, AnswerSet::Ok, text});
+    answer(parent, {kind, AnswerSet::Ok, text});
 }
 
 Answer UserPrompts::ask(QWidget* parent, AnswerSet answers, const QString& text) {
-    return show(parent, {PromptKind::Question, answers, text});
+    return answer(parent, {PromptKind::Question, answers, text});
 }
 
-Answer UserPrompts::show(QWidget* parent, const Prompt& prompt) {
-    if (responder().answer)
-        return responder().answer(prompt);
-    QMessageBox box(icon_of(prompt.kind), shared_title(), prompt.text, buttons_of(prompt.answers), parent);
+Answer UserPrompts::answer(QWidget* parent, const Prompt& prompt) {
+    QMessageBox box(icon_of(prompt.kind), title_, prompt.text, buttons_of(prompt.answers), parent);
     return answer_of(box.exec());
 }
 
 QString UserPrompts::fileName(QWidget* parent, FileNamePrompt kind, const QString& suggested) {
-    if (responder().file_name)
-        return responder().file_name(kind, suggested);
     const QString filter = QStringLiteral("All Files (*)");
     if (kind == FileNamePrompt::Open)
         return QFileDialog::getOpenFileName(parent, QStringLiteral("Open"), suggested, filter);
     return QFileDialog::getSaveFileName(parent, QStringLiteral("Save As"), suggested, filter);
-}
-
-void UserPrompts::setResponder(Responder installed) {
-    responder() = std::move(installed);
-}
-
-void UserPrompts::clearResponder() {
-    responder() = {};
 }

@@ -48,25 +48,27 @@ QString one_line(const QString& message) {
     return lines.join(QStringLiteral(": "));
 }
 
-// Printing from the command line has nobody to answer a message box.
-void report_on_standard_error() {
-    UserPrompts::setResponder({[](const Prompt& prompt) {
-                                   const QByteArray line = one_line(prompt.text).toLocal8Bit();
-                                   std::fprintf(stderr, "rarideve: %s\n", line.constData());
-                                   return Answer::Cancel;
-                               },
-                               [](FileNamePrompt, const QString&) { return QString(); }});
-}
+// Printing from the command line has nobody to answer a message box: what
+// it has to say goes to standard error, and every question is cancelled.
+class StandardErrorReport : public UserPrompts {
+public:
+    Answer answer(QWidget*, const Prompt& prompt) override {
+        const QByteArray line = one_line(prompt.text).toLocal8Bit();
+        std::fprintf(stderr, "rarideve: %s\n", line.constData());
+        return Answer::Cancel;
+    }
+    QString fileName(QWidget*, FileNamePrompt, const QString&) override { return {}; }
+};
 
 }  // namespace
 
 CRarideveApp::CRarideveApp(CommandLineInfo command_line)
-    : command_line_(std::move(command_line)),
+    : DocumentApplication(resource_string(res::AFX_IDS_APP_TITLE)),
+      command_line_(std::move(command_line)),
       hooks_{[] { return std::rand() % kSplashScreens; },
              [](std::chrono::milliseconds pause) { std::this_thread::sleep_for(pause); }} {}
 
 UiResult<CRarideveApp::StartOutcome> CRarideveApp::initInstance() {
-    UserPrompts::setTitle(resource_string(res::AFX_IDS_APP_TITLE));
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     auto splash = make_splash(hooks_.draw());
     draw_now(*splash);
@@ -77,13 +79,16 @@ UiResult<CRarideveApp::StartOutcome> CRarideveApp::initInstance() {
     install_user_word_loader(user_word_file_path());
     setDocumentTemplate({
         resource_string(res::IDR_MAINFRAME),
-        [] { return std::make_unique<CRarideveDoc>(); },
+        [](UserPrompts& prompts) { return std::make_unique<CRarideveDoc>(prompts); },
         [] { return std::make_unique<CMainFrame>(theWordsDialog()); },
-        [] { return new CRarideveView; },
+        [](UserPrompts& prompts) { return new CRarideveView(prompts); },
     });
     connect(this, &DocumentApplication::mainFrameCreated, this, &CRarideveApp::connectCommands);
-    if (command_line_.prints())
-        report_on_standard_error();
+    if (command_line_.prints()) {
+        standard_error_ = std::make_unique<StandardErrorReport>();
+        setPrompts(*standard_error_);
+    }
+    theWordsDialog().setPrompts(prompts());
 
     splash.reset();
     return runCommandLine(command_line_);

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 
 #include "document_application.h"
 
@@ -31,4 +32,5 @@ private:
 
     CommandLineInfo command_line_;
     StartupHooks hooks_;
+    std::unique_ptr<UserPrompts> standard_error_;  // when printing from the command line
 };

@@ -87,6 +87,7 @@ void CWordsDialog::OnEditWord() {
         return;
     const UserWord pair = splitItem(selected);
     CTranslationDialog& translation = theTranslationDialog();
+    translation.setPrompts(*prompts_);
     translation.m_type = pair.type;
     translation.m_abn = QString::fromStdString(pair.abn);
     translation.m_accent = QString::fromStdString(pair.accent);
@@ -100,6 +101,7 @@ void CWordsDialog::OnEditWord() {
 
 void CWordsDialog::OnAddWord() {
     CTranslationDialog& translation = theTranslationDialog();
+    translation.setPrompts(*prompts_);
     translation.m_abn.clear();
     translation.m_accent.clear();  // m_type stays as the last run left it
     if (translation.doModal() != res::IDOK)
@@ -138,7 +140,7 @@ void CWordsDialog::onDestroy() {
     // this dialog's own changes go in.
     const Result result = apply_user_word_edits(user_word_file_path(), m_pairsAsOpened, listedPairs());
     if (!result)
-        tell_profile_not_written(nullptr, QString::fromStdString(result.message));
+        tell_profile_not_written(*prompts_, nullptr, QString::fromStdString(result.message));
 }
 
 CWordsDialog& theWordsDialog() {

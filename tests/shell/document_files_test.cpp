@@ -122,8 +122,7 @@ void DocumentFilesTest::cleanup() {
 
 void DocumentFilesTest::start(const QString& file) {
     using Action = CommandLineInfo::Action;
-    app_ = std::make_unique<CRarideveApp>(CommandLineInfo{file.isEmpty() ? Action::FileNew : Action::FileOpen, file, {}});
-    app_->setStartupHooks({[] { return 0; }, [](std::chrono::milliseconds) {}});
+    app_ = make_editor({file.isEmpty() ? Action::FileNew : Action::FileOpen, file, {}}, *prompts_);
     QCOMPARE(app_->initInstance(), CRarideveApp::StartOutcome::RunLoop);
 }
 

@@ -2,12 +2,14 @@
 // Spelling, refused and failed files, the recent-file list across restarts
 // beside the user's words, drops, the bars and their toggles, and the menu,
 // toolbar, keys, prompts and indicators against the resource tables.
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QStatusBar>
@@ -77,6 +79,7 @@ private slots:
     void windowPlacementSurvivesARestart();
     void dialogsOpenCentredOverTheFrame();
     void previewClosesWithItsOwnCommand();
+    void messageBoxesCarryTheProgramTitle();
 
 private:
     void start(const CommandLineInfo& info = {});
@@ -111,8 +114,7 @@ void EditorTest::cleanup() {
 }
 
 void EditorTest::start(const CommandLineInfo& info) {
-    app_ = std::make_unique<CRarideveApp>(info);
-    app_->setStartupHooks({[] { return 0; }, [](std::chrono::milliseconds) {}});
+    app_ = make_editor(info, *prompts_);
     QCOMPARE(app_->initInstance(), CRarideveApp::StartOutcome::RunLoop);
 }
 
@@ -146,7 +148,7 @@ void EditorTest::startUpShowsTheSplashThenTheFrame() {
     std::vector<std::chrono::milliseconds> pauses;
     int splash_template = 0;
     bool frame_during_pause = true;
-    app_ = std::make_unique<CRarideveApp>(CommandLineInfo{});
+    app_ = make_editor({}, *prompts_);
     app_->setStartupHooks({[] { return 3; },
                            [&](std::chrono::milliseconds pause) {
                                pauses.push_back(pause);
@@ -785,6 +787,19 @@ void EditorTest::previewClosesWithItsOwnCommand() {
     trigger(res::ID_FILE_PRINT_PREVIEW);
     QVERIFY(shown_in_bar);
     QVERIFY(!QApplication::activeModalWidget());
+}
+
+void EditorTest::messageBoxesCarryTheProgramTitle() {
+    const CRarideveApp app(CommandLineInfo{});
+    QString title;
+    QTimer::singleShot(0, [&title] {
+        QMessageBox* box = nullptr;
+        QTRY_VERIFY((box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())));
+        title = box->windowTitle();
+        box->button(QMessageBox::No)->click();
+    });
+    QCOMPARE(app.prompts().ask(nullptr, AnswerSet::YesNoCancel, "Save changes to water.txt?"), Answer::No);
+    QCOMPARE(title, QString("flerpomaat"));
 }
 
 QTEST_MAIN(EditorTest)
