@@ -58,8 +58,10 @@ bool DocumentApplication::createMainFrame() {
     frame_->setCloseGuard([this] {
         if (!document_->saveModified().ok())
             return false;
+        // The window closes even when its place cannot be kept; the
+        // profile has told why.
         if (profile_)
-            frame_->savePlacement(*profile_);
+            static_cast<void>(frame_->savePlacement(*profile_));
         return true;
     });
     return true;

@@ -164,17 +164,17 @@ void DocumentWindow::restorePlacement(const ProfileFile& profile) {
         status_bar_item_->setChecked(!statusBar()->isHidden());
 }
 
-void DocumentWindow::savePlacement(ProfileFile& profile) const {
+UiResult<> DocumentWindow::savePlacement(ProfileFile& profile) const {
     // The normal place, so that a maximised window comes back to it.
     const QRect normal = isMaximized() ? normalGeometry() : geometry();
     const auto number = [](int value) { return std::optional<QString>(QString::number(value)); };
-    profile.write(kSettings, {{kLeft, number(normal.x())},
-                              {kTop, number(normal.y())},
-                              {kWidth, number(normal.width())},
-                              {kHeight, number(normal.height())},
-                              {kMaximized, number(isMaximized() ? 1 : 0)},
-                              {kToolBar, number(tool_bar_ && !tool_bar_->isHidden() ? 1 : 0)},
-                              {kStatusBar, number(statusBar()->isHidden() ? 0 : 1)}});
+    return profile.write(kSettings, {{kLeft, number(normal.x())},
+                                     {kTop, number(normal.y())},
+                                     {kWidth, number(normal.width())},
+                                     {kHeight, number(normal.height())},
+                                     {kMaximized, number(isMaximized() ? 1 : 0)},
+                                     {kToolBar, number(tool_bar_ && !tool_bar_->isHidden() ? 1 : 0)},
+                                     {kStatusBar, number(statusBar()->isHidden() ? 0 : 1)}});
 }
 
 void DocumentWindow::closeEvent(QCloseEvent* event) {

@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "command_table.h"
+#include "ui_result.h"
 
 class LockKeyMonitor;
 class ProfileFile;
@@ -51,7 +52,7 @@ public:
 
     // Place, size, maximised state and bars, as the last run left them.
     void restorePlacement(const ProfileFile& profile);
-    void savePlacement(ProfileFile& profile) const;
+    UiResult<> savePlacement(ProfileFile& profile) const;
 
 signals:
     void filesDropped(const QStringList& paths);

@@ -142,8 +142,9 @@ void PrintService::preview(QPlainTextEdit& view) {
     if (!profile_)
         return;
     const int shown = two_pages->isChecked() ? 2 : 1;
+    // The preview has closed all the same; the profile has told a failure.
     if (shown != pages)
-        profile_->writeString(kSettings, kPreviewPages, QString::number(shown));
+        static_cast<void>(profile_->writeString(kSettings, kPreviewPages, QString::number(shown)));
 }
 
 void PrintService::setup() {

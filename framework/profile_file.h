@@ -11,6 +11,8 @@
 #include <optional>
 #include <vector>
 
+#include "ui_result.h"
+
 class QWidget;
 class UserPrompts;
 
@@ -29,19 +31,17 @@ public:
         std::optional<QString> value;  // nothing removes the key
     };
     // Applies the changes to one section in one rewrite of the file. When
-    // that fails the file stays as it was, writeFailed() tells why and the
-    // result is false; callers need do nothing more.
-    bool write(const QString& section, const std::vector<Change>& changes);
-    bool writeString(const QString& section, const QString& key, const QString& value);
-
-    const QString& lastError() const { return error_; }
+    // that fails the file stays as it was, the failure says why and
+    // writeFailed() has passed it on to be told: the caller only decides
+    // whether to go on.
+    UiResult<> write(const QString& section, const std::vector<Change>& changes);
+    UiResult<> writeString(const QString& section, const QString& key, const QString& value);
 
 signals:
     void writeFailed(const QString& message);
 
 private:
     std::filesystem::path file_;
-    QString error_;
 };
 
 // How a failed write of the profile file is told to the user, wherever it

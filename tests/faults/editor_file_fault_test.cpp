@@ -151,13 +151,13 @@ void EditorFileFaultTest::profileWriteOnAFullDiskKeepsTheWords() {
     QVERIFY(QDir().mkpath(config_->path("rarideve")));
     write_file(config_->wordFile(), old_bytes);
     ProfileFile profile(config_->wordFile().toStdString());
-    bool written = true;
+    UiResult<> written;
     {
         FileSizeLimit disk_full(old_bytes.size());
         written = profile.writeString("Recent File List", "File1", "/a/much/longer/path/than/before.txt");
     }
-    QVERIFY(!written);
-    QVERIFY(!profile.lastError().isEmpty());
+    QVERIFY(!written.ok());
+    QVERIFY(!written.message().isEmpty());
     QCOMPARE(read_file(config_->wordFile()), old_bytes);
     // Nothing but the file and the writers' lock file.
     QCOMPARE(QDir(config_->path("rarideve")).entryList(QDir::Files | QDir::Hidden),

@@ -77,6 +77,7 @@ private slots:
     void titleMarksUnsavedChanges();
     void statusBarShowsCaretEncodingAndLineEnds();
     void windowPlacementSurvivesARestart();
+    void placementThatCannotBeWrittenIsTold();
     void dialogsOpenCentredOverTheFrame();
     void previewClosesWithItsOwnCommand();
     void messageBoxesCarryTheProgramTitle();
@@ -736,6 +737,19 @@ void EditorTest::windowPlacementSurvivesARestart() {
     QVERIFY(frame()->toolBar()->isHidden());
     QVERIFY(!frame()->commands().action(res::AFX_IDW_TOOLBAR)->isChecked());
     QVERIFY(!frame()->statusBar()->isHidden());
+}
+
+void EditorTest::placementThatCannotBeWrittenIsTold() {
+    // A plain file where the configuration folder belongs: no write can succeed.
+    write("rarideve", "not a folder");
+    start();
+    QVERIFY(frame()->close());
+    QCOMPARE(prompts_->prompts.size(), 1);
+    QCOMPARE(prompts_->prompts.front().kind, PromptKind::Error);
+    QVERIFY2(prompts_->prompts.front().text.startsWith(
+                 "The change could not be saved; Rarideve.ini stays as it was.\n"),
+             qPrintable(prompts_->prompts.front().text));
+    QCOMPARE(read_file(config_->path("rarideve")), QByteArray("not a folder"));
 }
 
 void EditorTest::dialogsOpenCentredOverTheFrame() {
