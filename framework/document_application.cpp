@@ -141,10 +141,6 @@ void DocumentApplication::onFilePrintPreview() {
     print_service_.preview(*view_);
 }
 
-void DocumentApplication::onFilePrintSetup() {
-    print_service_.setup();
-}
-
 void DocumentApplication::onOpenRecentFile(int index) {
     if (!recent_files_ || index >= recent_files_->entries().size())
         return;

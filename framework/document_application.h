@@ -60,7 +60,6 @@ public:
     void onFilePrint();
     void onFilePrintDirect();
     void onFilePrintPreview();
-    void onFilePrintSetup();
     void onOpenRecentFile(int index);
     // Failures have been told to the user when this returns.
     UiResult<> openDocumentFile(const QString& path);

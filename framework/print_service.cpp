@@ -5,7 +5,6 @@
 #include <QAction>
 #include <QDialog>
 #include <QMainWindow>
-#include <QPageSetupDialog>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPlainTextEdit>
@@ -147,18 +146,14 @@ void PrintService::preview(QPlainTextEdit& view) {
         static_cast<void>(profile_->writeString(kSettings, kPreviewPages, QString::number(shown)));
 }
 
-void PrintService::setup() {
-    // Qt warns that its page set-up is not for printers other than the
-    // system's, yet it serves the PDF printer well: that one warning is
-    // kept off standard error.
-    static QtMessageHandler previous = nullptr;
-    previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
-        if (!text.startsWith(QStringLiteral("QPageSetupDialog:")))
-            previous(type, context, text);
-    });
-    QPageSetupDialog dialog(printer_.get(), parent_);
-    qInstallMessageHandler(previous);
-    dialog.exec();
+QPageLayout PrintService::pageLayout() const {
+    return printer_->pageLayout();
+}
+
+UiResult<> PrintService::setPageLayout(const QPageLayout& layout) {
+    if (!printer_->setPageLayout(layout))
+        return failed(QStringLiteral("The printer %1 cannot print with these margins.").arg(printer_->printerName()));
+    return {};
 }
 
 UiResult<> PrintService::printTo(QPlainTextEdit& view, const QString& target) {

@@ -6,6 +6,7 @@
 // the command line.
 #pragma once
 
+#include <QPageLayout>
 #include <QString>
 #include <memory>
 
@@ -36,7 +37,11 @@ public:
     UiResult<> printWithDialog(QPlainTextEdit& view);
     UiResult<> printDirect(QPlainTextEdit& view);
     void preview(QPlainTextEdit& view);
-    void setup();
+
+    // Paper, orientation and margins of what is printed next; a failure
+    // says why the printer cannot take the layout, which is then unchanged.
+    QPageLayout pageLayout() const;
+    UiResult<> setPageLayout(const QPageLayout& layout);
 
     // Prints to `target`: a PDF file when it ends in ".pdf", else the
     // printer of that name; an empty target means the default printer.

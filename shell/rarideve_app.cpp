@@ -15,6 +15,7 @@
 #include "command_table.h"
 #include "file_document.h"
 #include "main_frame.h"
+#include "page_layout_dialog.h"
 #include "rarideve_doc.h"
 #include "rarideve_view.h"
 #include "resource_ids.h"
@@ -108,7 +109,7 @@ void CRarideveApp::connectCommands() {
     commands.connectTo(res::ID_FILE_PRINT, this, &CRarideveApp::onFilePrint);
     commands.connectTo(res::ID_FILE_PRINT_DIRECT, this, &CRarideveApp::onFilePrintDirect);
     commands.connectTo(res::ID_FILE_PRINT_PREVIEW, this, &CRarideveApp::onFilePrintPreview);
-    commands.connectTo(res::ID_FILE_PRINT_SETUP, this, &CRarideveApp::onFilePrintSetup);
+    commands.connectTo(res::ID_FILE_PRINT_SETUP, this, &CRarideveApp::OnFilePrintSetup);
     for (int i = 0; i < res::kRecentFiles; ++i)
         commands.connectTo(res::ID_FILE_MRU_FIRST + i, this, [this, i] { onOpenRecentFile(i); });
     commands.connectTo(res::ID_APP_EXIT, frame, &QWidget::close);
@@ -170,6 +171,14 @@ void CRarideveApp::connectCommands() {
     QAction* close_preview = commands.action(res::AFX_IDS_PREVIEW_CLOSE);
     close_preview->setText(QStringLiteral("&Clause"));
     printService().setPreviewCommands(close_preview, QStringLiteral("&Twau Paiges"));
+}
+
+void CRarideveApp::OnFilePrintSetup() {
+    PageLayoutDialog dialog(printService().pageLayout(), mainFrame());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    if (auto changed = printService().setPageLayout(dialog.pageLayout()); !changed)
+        prompts().message(mainFrame(), PromptKind::Error, changed.message());
 }
 
 void CRarideveApp::OnAppAbout() {

@@ -17,6 +17,7 @@ public:
     // Start-up in its fixed order; a failure has been told to the user.
     UiResult<StartOutcome> initInstance();
     void OnAppAbout();
+    void OnFilePrintSetup();
 
     // The random draw and the pause of start-up, replaceable by a test.
     struct StartupHooks {

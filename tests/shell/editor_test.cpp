@@ -5,6 +5,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -12,6 +14,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QStatusBar>
 #include <QTextBlock>
 #include <QToolBar>
@@ -80,6 +83,7 @@ private slots:
     void placementThatCannotBeWrittenIsTold();
     void dialogsOpenCentredOverTheFrame();
     void previewClosesWithItsOwnCommand();
+    void printSetupChangesThePageQuietly();
     void messageBoxesCarryTheProgramTitle();
 
 private:
@@ -801,6 +805,44 @@ void EditorTest::previewClosesWithItsOwnCommand() {
     trigger(res::ID_FILE_PRINT_PREVIEW);
     QVERIFY(shown_in_bar);
     QVERIFY(!QApplication::activeModalWidget());
+}
+
+// What Qt logs meanwhile: nothing, in normal use.
+QStringList logged_messages;
+
+void EditorTest::printSetupChangesThePageQuietly() {
+    start();
+    const QPageLayout before = app_->printService().pageLayout();
+    QCOMPARE(before.margins(QPageLayout::Millimeter), QMarginsF(15, 15, 15, 15));
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& text) { logged_messages.append(text); });
+    logged_messages.clear();
+    QString title;
+    const auto answer = [&title](bool accept) {
+        QTimer::singleShot(0, [&title, accept] {
+            QDialog* dialog = nullptr;
+            QTRY_VERIFY((dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())));
+            title = dialog->windowTitle();
+            dialog->findChild<QComboBox*>()->setCurrentText("A5");
+            dialog->findChildren<QRadioButton*>().last()->setChecked(true);  // Landskaip
+            dialog->findChildren<QDoubleSpinBox*>().first()->setValue(20);   // the left margin
+            accept ? dialog->accept() : dialog->reject();
+        });
+    };
+    answer(false);
+    trigger(res::ID_FILE_PRINT_SETUP);
+    QCOMPARE(app_->printService().pageLayout().margins(QPageLayout::Millimeter), QMarginsF(15, 15, 15, 15));
+    answer(true);
+    trigger(res::ID_FILE_PRINT_SETUP);
+    qInstallMessageHandler(previous);
+
+    QCOMPARE(title, QString("Print Seitup"));
+    const QPageLayout after = app_->printService().pageLayout();
+    QCOMPARE(after.pageSize().id(), QPageSize::A5);
+    QCOMPARE(after.orientation(), QPageLayout::Landscape);
+    QCOMPARE(after.margins(QPageLayout::Millimeter), QMarginsF(20, 15, 15, 15));
+    QVERIFY2(logged_messages.isEmpty(), qPrintable(logged_messages.join('\n')));
+    QVERIFY(prompts_->prompts.isEmpty());
 }
 
 void EditorTest::messageBoxesCarryTheProgramTitle() {
