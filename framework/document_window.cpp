@@ -109,35 +109,22 @@ void DocumentWindow::showDocumentTitle(const QString& document_title) {
     setWindowTitle(document_title + QStringLiteral(" - ") + program_title_ + QStringLiteral("[*]"));
 }
 
-void DocumentWindow::setRecentFileItems(QMenu* menu, QList<QAction*> items) {
-    recent_menu_ = menu;
+void DocumentWindow::setRecentFileItems(QList<QAction*> items) {
     recent_items_ = std::move(items);
-    if (recent_items_.isEmpty())
-        return;
-    recent_placeholder_ = recent_items_.front()->text();
-    const QList<QAction*> shown = menu->actions();
-    const qsizetype place = shown.indexOf(recent_items_.front());
-    if (place >= 0 && place + 1 < shown.size())
-        recent_files_end_ = shown[place + 1];
+    if (!recent_items_.isEmpty())
+        recent_placeholder_ = recent_items_.front()->text();
 }
 
 void DocumentWindow::showRecentFiles(const QStringList& paths) {
-    if (!recent_menu_ || recent_items_.isEmpty())
-        return;
-    for (QAction* item : recent_items_)
-        recent_menu_->removeAction(item);
-    if (paths.isEmpty()) {
-        QAction* placeholder = recent_items_.front();
-        placeholder->setText(recent_placeholder_);
-        placeholder->setEnabled(false);
-        recent_menu_->insertAction(recent_files_end_, placeholder);
-        return;
-    }
-    for (qsizetype i = 0; i < paths.size() && i < recent_items_.size(); ++i) {
-        QAction* entry = recent_items_[i];
-        entry->setText(RecentFileList::menuText(static_cast<int>(i), paths[i]));
-        entry->setEnabled(true);
-        recent_menu_->insertAction(recent_files_end_, entry);
+    for (qsizetype i = 0; i < recent_items_.size(); ++i) {
+        QAction* item = recent_items_[i];
+        const bool listed = i < paths.size();
+        const bool placeholder = i == 0 && !listed;
+        item->setText(listed        ? RecentFileList::menuText(static_cast<int>(i), paths[i])
+                      : placeholder ? recent_placeholder_
+                                    : QString());
+        item->setEnabled(listed);
+        item->setVisible(listed || placeholder);
     }
 }
 

@@ -40,9 +40,9 @@ public:
     void setView(TextView* view);
     void setProgramTitle(const QString& title) { program_title_ = title; }
     void showDocumentTitle(const QString& document_title);
-    // The File menu's recent-file items: the first one is also the grayed
-    // placeholder shown while the list is empty.
-    void setRecentFileItems(QMenu* menu, QList<QAction*> items);
+    // The File menu's recent-file items, in their place in the menu: the
+    // first one is also the grayed placeholder shown while the list is empty.
+    void setRecentFileItems(QList<QAction*> items);
     void showRecentFiles(const QStringList& paths);
     // Asked before the window closes; false keeps it open.
     void setCloseGuard(std::function<bool()> guard) { close_guard_ = std::move(guard); }
@@ -85,10 +85,8 @@ private:
     QMap<int, QLabel*> indicator_panes_;
     QMap<QLabel*, LockKey> indicator_keys_;
     LockKeyMonitor* lock_keys_ = nullptr;
-    QMenu* recent_menu_ = nullptr;
     QList<QAction*> recent_items_;
     QString recent_placeholder_;
-    QAction* recent_files_end_ = nullptr;  // the item after the recent files
     QString program_title_;
     std::function<bool()> close_guard_;
 };

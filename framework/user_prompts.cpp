@@ -2,39 +2,6 @@
 #include "user_prompts.h"
 
 #include <QFileDialog>
-#include <QMessageBox>
-
-namespace {
-
-QMessageBox::Icon icon_of(PromptKind kind) {
-    switch (kind) {
-    case PromptKind::Information: return QMessageBox::Information;
-    case PromptKind::Warning: return QMessageBox::Warning;
-    case PromptKind::Error: return QMessageBox::Critical;
-    case PromptKind::Question: return QMessageBox::Question;
-    }
-    return QMessageBox::NoIcon;
-}
-
-QMessageBox::StandardButtons buttons_of(AnswerSet answers) {
-    switch (answers) {
-    case AnswerSet::Ok: return QMessageBox::Ok;
-    case AnswerSet::YesNo: return QMessageBox::Yes | QMessageBox::No;
-    case AnswerSet::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
-    }
-    return QMessageBox::Ok;
-}
-
-Answer answer_of(int button) {
-    switch (button) {
-    case QMessageBox::Yes: return Answer::Yes;
-    case QMessageBox::No: return Answer::No;
-    case QMessageBox::Ok: return Answer::Ok;
-    default: return Answer::Cancel;
-    }
-}
-
-}  // namespace
 
 void UserPrompts::message(QWidget* parent, PromptKind kind, const QString& text) {
     answer(parent, {kind, AnswerSet::Ok, text});
@@ -45,8 +12,12 @@ Answer UserPrompts::ask(QWidget* parent, AnswerSet answers, const QString& text)
 }
 
 Answer UserPrompts::answer(QWidget* parent, const Prompt& prompt) {
-    QMessageBox box(icon_of(prompt.kind), title_, prompt.text, buttons_of(prompt.answers), parent);
-    return answer_of(box.exec());
+    QMessageBox box(QMessageBox::Icon(prompt.kind), title_, prompt.text,
+                    QMessageBox::StandardButtons(int(prompt.answers)), parent);
+    // Closed without a button (Escape where there is no Cancel): cancelled.
+    const int chosen = box.exec();
+    return chosen == QMessageBox::Yes || chosen == QMessageBox::No || chosen == QMessageBox::Ok ? Answer(chosen)
+                                                                                                 : Answer::Cancel;
 }
 
 QString UserPrompts::fileName(QWidget* parent, FileNamePrompt kind, const QString& suggested) {

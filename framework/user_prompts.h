@@ -5,14 +5,23 @@
 // line) or a test answers instead, an object of a subclass takes its place.
 #pragma once
 
+#include <QMessageBox>
 #include <QString>
 #include <utility>
 
-class QWidget;
-
-enum class PromptKind { Information, Warning, Error, Question };
-enum class Answer { Ok, Yes, No, Cancel };
-enum class AnswerSet { Ok, YesNo, YesNoCancel };
+// A message box's icon, buttons and answer, by the values Qt gives them.
+enum class PromptKind {
+    Information = QMessageBox::Information,
+    Warning = QMessageBox::Warning,
+    Error = QMessageBox::Critical,
+    Question = QMessageBox::Question,
+};
+enum class Answer { Ok = QMessageBox::Ok, Yes = QMessageBox::Yes, No = QMessageBox::No, Cancel = QMessageBox::Cancel };
+enum class AnswerSet {
+    Ok = QMessageBox::Ok,
+    YesNo = QMessageBox::Yes | QMessageBox::No,
+    YesNoCancel = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+};
 
 struct Prompt {
     PromptKind kind;

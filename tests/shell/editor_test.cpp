@@ -439,7 +439,8 @@ void EditorTest::resourcesMatchTheTables() {
     for (QAction* popup : frame()->menuBar()->actions()) {
         QStringList items;
         for (QAction* item : popup->menu()->actions())
-            items.append(item->isSeparator() ? "-" : item->text());
+            if (item->isVisible())
+                items.append(item->isSeparator() ? "-" : item->text());
         shown.append({popup->text(), items});
     }
     QCOMPARE(shown, menu);
