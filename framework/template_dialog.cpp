@@ -116,16 +116,12 @@ void TemplateDialog::destroyWindow() {
     destroyControls();
 }
 
-void TemplateDialog::endDialog(int result) {
-    done(result);
-}
-
 void TemplateDialog::onOK() {
-    endDialog(kOk);
+    done(kOk);
 }
 
 void TemplateDialog::onCancel() {
-    endDialog(kCancel);
+    done(kCancel);
 }
 
 void TemplateDialog::reject() {

@@ -149,12 +149,15 @@ void CRarideveApp::connectCommands() {
     enable(res::ID_EDIT_COPY)(view->textCursor().hasSelection());
     enable(res::ID_EDIT_PASTE)(clipboard_has_text());
 
-    // Right-click offers the same commands, so Peest translates there too.
-    view->setContextMenuItems({commands.action(res::ID_EDIT_UNDO), commands.action(res::ID_EDIT_REDO), nullptr,
-                               commands.action(res::ID_EDIT_CUT), commands.action(res::ID_EDIT_COPY),
-                               commands.action(res::ID_EDIT_PASTE), nullptr,
-                               commands.action(res::ID_EDIT_SELECT_ALL), nullptr,
-                               commands.action(res::ID_EDIT_SPELLING)});
+    // Right-click offers the same commands, so Peest translates there too;
+    // 0 stands for a separator.
+    for (int command : {res::ID_EDIT_UNDO, res::ID_EDIT_REDO, 0, res::ID_EDIT_CUT, res::ID_EDIT_COPY,
+                        res::ID_EDIT_PASTE, 0, res::ID_EDIT_SELECT_ALL, 0, res::ID_EDIT_SPELLING}) {
+        if (command)
+            view->addAction(commands.action(command));
+        else
+            view->addAction(QString())->setSeparator(true);
+    }
 
     // The title's mark of unsaved changes, the caret, encoding and line ends.
     // Queued: replacing the whole text passes through "modified" on its way

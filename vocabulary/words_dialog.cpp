@@ -23,6 +23,7 @@ const QString kSeparator = QStringLiteral(" / ");
 // first '/', so a pair of the file whose ABN text holds a '/' comes back
 // whole.
 constexpr int kAbnLengthRole = Qt::UserRole + 1;
+constexpr int kTypeRole = Qt::UserRole;
 
 using namespace dlg;
 
@@ -68,7 +69,7 @@ bool CWordsDialog::onInitDialog() {
 
 void CWordsDialog::addItem(char32_t type, const QString& abn, const QString& accent) {
     const int index = m_wordList->addString(abn + kSeparator + accent);
-    m_wordList->setItemData(index, static_cast<qintptr>(type));
+    m_wordList->item(index)->setData(kTypeRole, static_cast<uint>(type));
     m_wordList->item(index)->setData(kAbnLengthRole, abn.size());
 }
 
@@ -76,7 +77,7 @@ UserWord CWordsDialog::splitItem(int index) const {
     const QListWidgetItem* item = m_wordList->item(index);
     const QString text = item->text();
     const auto abn_length = item->data(kAbnLengthRole).value<qsizetype>();
-    return UserWord{static_cast<char32_t>(m_wordList->itemData(index)),
+    return UserWord{static_cast<char32_t>(item->data(kTypeRole).toUInt()),
                     trim_white_space(text.left(abn_length)).toStdString(),
                     trim_white_space(text.mid(abn_length + kSeparator.size())).toStdString()};
 }

@@ -151,11 +151,10 @@ void EditorFileFaultTest::profileWriteOnAFullDiskKeepsTheWords() {
     QVERIFY(QDir().mkpath(config_->path("rarideve")));
     write_file(config_->wordFile(), old_bytes);
     ProfileFile profile(config_->wordFile().toStdString());
-    UiResult<> written;
-    {
+    const UiResult<> written = [&] {
         FileSizeLimit disk_full(old_bytes.size());
-        written = profile.writeString("Recent File List", "File1", "/a/much/longer/path/than/before.txt");
-    }
+        return profile.writeString("Recent File List", "File1", "/a/much/longer/path/than/before.txt");
+    }();
     QVERIFY(!written.ok());
     QVERIFY(!written.message().isEmpty());
     QCOMPARE(read_file(config_->wordFile()), old_bytes);

@@ -137,7 +137,7 @@ QStringList items_of(CWordsDialog& words) {
     QStringList items;
     ListBox* list = word_list(words);
     for (int i = 0; i < list->count(); ++i)
-        items << list->text(i);
+        items << list->item(i)->text();
     return items;
 }
 
