@@ -11,7 +11,6 @@
 #include <QStatusBar>
 #include <QToolBar>
 
-#include "lock_keys.h"
 #include "profile_file.h"
 #include "recent_files.h"
 #include "text_view.h"
@@ -56,37 +55,33 @@ void DocumentWindow::createStatusBar(const QString& idle_text, const QList<Indic
         pane->setMinimumWidth(pane->sizeHint().width());
         pane->setProperty("indicatorText", indicator.text);
         bar->addPermanentWidget(pane);
-        indicator_panes_.insert(indicator.number, pane);
-        indicator_keys_.insert(pane, indicator.key);
+        indicators_.append({pane, indicator});
     }
-    lock_keys_ = new LockKeyMonitor(this);
-    connect(lock_keys_, &LockKeyMonitor::changed, this, &DocumentWindow::showLockState);
-    showLockState(lock_keys_->state());
+    auto* lock_keys = new LockKeyMonitor(this);
+    connect(lock_keys, &LockKeyMonitor::changed, this, &DocumentWindow::showLockState);
+    showLockState(lock_keys->state());
 }
 
 QLabel* DocumentWindow::indicatorPane(int indicator) const {
-    return indicator_panes_.value(indicator);
+    for (const auto& [pane, shown] : indicators_)
+        if (shown.number == indicator)
+            return pane;
+    return nullptr;
 }
 
 void DocumentWindow::showLockState(const LockState& state) {
     // A pane shows its text while its key is on and stays blank otherwise.
-    for (auto pane = indicator_keys_.begin(); pane != indicator_keys_.end(); ++pane) {
-        const bool on = pane.value() == LockKey::Caps ? state.caps
-                        : pane.value() == LockKey::Num ? state.num
-                                                        : state.scroll;
-        pane.key()->setText(on ? pane.key()->property("indicatorText").toString() : QString());
-    }
+    for (const auto& [pane, indicator] : indicators_)
+        pane->setText(state.*indicator.key ? indicator.text : QString());
 }
 
 void DocumentWindow::connectBarToggles(QAction* tool_bar_item, QAction* status_bar_item) {
+    // The bar follows its item's check, whoever sets it.
     const auto toggle = [](QAction* item, QWidget* bar) {
         item->setCheckable(true);
         item->setChecked(!bar->isHidden());
         item->setEnabled(true);
-        connect(item, &QAction::triggered, bar, [item, bar] {
-            bar->setHidden(!bar->isHidden());
-            item->setChecked(!bar->isHidden());
-        });
+        connect(item, &QAction::toggled, bar, [bar](bool on) { bar->setHidden(!on); });
     };
     tool_bar_item_ = tool_bar_item;
     status_bar_item_ = status_bar_item;
@@ -141,14 +136,10 @@ void DocumentWindow::restorePlacement(const ProfileFile& profile) {
     }
     if (profile.readInt(kSettings, kMaximized, 0) == 1)
         setWindowState(windowState() | Qt::WindowMaximized);
-    if (tool_bar_ && profile.readInt(kSettings, kToolBar, 1) == 0)
-        tool_bar_->hide();
-    if (profile.readInt(kSettings, kStatusBar, 1) == 0)
-        statusBar()->hide();
-    if (tool_bar_item_ && tool_bar_)
-        tool_bar_item_->setChecked(!tool_bar_->isHidden());
+    if (tool_bar_item_)
+        tool_bar_item_->setChecked(profile.readInt(kSettings, kToolBar, 1) != 0);
     if (status_bar_item_)
-        status_bar_item_->setChecked(!statusBar()->isHidden());
+        status_bar_item_->setChecked(profile.readInt(kSettings, kStatusBar, 1) != 0);
 }
 
 UiResult<> DocumentWindow::savePlacement(ProfileFile& profile) const {

@@ -8,18 +8,17 @@
 #pragma once
 
 #include <QMainWindow>
-#include <QMap>
 #include <functional>
+#include <utility>
 
 #include "command_table.h"
+#include "lock_keys.h"
 #include "ui_result.h"
 
-class LockKeyMonitor;
 class ProfileFile;
 class QLabel;
 class QToolBar;
 class TextView;
-struct LockState;
 
 class DocumentWindow : public QMainWindow {
     Q_OBJECT
@@ -58,11 +57,10 @@ signals:
     void filesDropped(const QStringList& paths);
 
 protected:
-    enum class LockKey { Caps, Num, Scroll };
     struct Indicator {
         int number;
         QString text;
-        LockKey key;
+        bool LockState::* key;  // the lock key whose state it shows
     };
     void setToolBar(QToolBar* bar);
     // The status bar: a message pane (showing `idle_text` when nothing else)
@@ -82,9 +80,7 @@ private:
     QAction* tool_bar_item_ = nullptr;
     QAction* status_bar_item_ = nullptr;
     QLabel* message_pane_ = nullptr;
-    QMap<int, QLabel*> indicator_panes_;
-    QMap<QLabel*, LockKey> indicator_keys_;
-    LockKeyMonitor* lock_keys_ = nullptr;
+    QList<std::pair<QLabel*, Indicator>> indicators_;
     QList<QAction*> recent_items_;
     QString recent_placeholder_;
     QString program_title_;

@@ -70,6 +70,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Makes the controls, places the window and lets the subclass fill them.
     void createControls();
     void destroyControls();
     QWidget* makeControl(const dlg::ControlTemplate& control, const DialogUnits& units);

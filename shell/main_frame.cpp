@@ -27,9 +27,9 @@ bool CMainFrame::OnCreate() {
     bar->setAllowedAreas(Qt::AllToolBarAreas);
     setToolBar(bar);
     const QList<Indicator> indicators{
-        {res::ID_INDICATOR_CAPS, resource_string(res::ID_INDICATOR_CAPS), LockKey::Caps},
-        {res::ID_INDICATOR_NUM, resource_string(res::ID_INDICATOR_NUM), LockKey::Num},
-        {res::ID_INDICATOR_SCRL, resource_string(res::ID_INDICATOR_SCRL), LockKey::Scroll},
+        {res::ID_INDICATOR_CAPS, resource_string(res::ID_INDICATOR_CAPS), &LockState::caps},
+        {res::ID_INDICATOR_NUM, resource_string(res::ID_INDICATOR_NUM), &LockState::num},
+        {res::ID_INDICATOR_SCRL, resource_string(res::ID_INDICATOR_SCRL), &LockState::scroll},
     };
     createStatusBar(resource_string(res::AFX_IDS_IDLEMESSAGE), indicators);
     createStatusFields();
