@@ -8,7 +8,8 @@
 #include "text_view.h"
 #include "user_prompts.h"
 
-DocumentApplication::DocumentApplication(const QString& program_title) : message_boxes_(program_title) {}
+DocumentApplication::DocumentApplication(const QString& program_title)
+    : message_boxes_(program_title), program_title_(program_title) {}
 
 DocumentApplication::~DocumentApplication() {
     // The frame takes the view with it; the document goes after both.
@@ -25,22 +26,16 @@ void DocumentApplication::loadProfile(std::filesystem::path profile, int recent_
     print_service_.setProfile(profile_.get());
 }
 
-void DocumentApplication::setDocumentTemplate(DocumentTemplate document_template) {
-    template_ = std::move(document_template);
-}
-
 bool DocumentApplication::createMainFrame() {
-    if (!template_.make_frame)
-        return false;
-    frame_ = template_.make_frame();
-    document_ = template_.make_document(*prompts_);
+    frame_ = createFrame();
+    document_ = createDocument(*prompts_);
     if (!frame_ || !document_ || !frame_->OnCreate())
         return false;
-    view_ = template_.make_view(*prompts_);
+    view_ = createView(*prompts_);
     frame_->setView(view_);
     document_->attachView(view_);
     print_service_.setParentWindow(frame_.get());
-    frame_->setProgramTitle(template_.document_string.section(u'\n', 0, 0));
+    frame_->setProgramTitle(program_title_);
     emit mainFrameCreated();
 
     connect(document_.get(), &FileDocument::titleChanged, this, &DocumentApplication::showTitle);

@@ -1,12 +1,11 @@
 // The application side of a single-document program: the profile file with
-// its recent-file list, the document template that makes the frame, the
-// document and the view, the command line's dispatch, and the commands that
+// its recent-file list, the frame, the document and the view (which a
+// subclass makes), the command line's dispatch, and the commands that
 // belong to the application (New, Open, the recent files, printing, Exit).
 #pragma once
 
 #include <QObject>
 #include <filesystem>
-#include <functional>
 #include <memory>
 
 #include "command_line.h"
@@ -20,19 +19,10 @@ class ProfileFile;
 class RecentFileList;
 class TextView;
 
-struct DocumentTemplate {
-    // The document string: window title, document name, ... separated by
-    // line breaks; the first field is the program's title in the frame.
-    QString document_string;
-    std::function<std::unique_ptr<FileDocument>(UserPrompts&)> make_document;
-    std::function<std::unique_ptr<DocumentWindow>()> make_frame;
-    std::function<TextView*(UserPrompts&)> make_view;
-};
-
 class DocumentApplication : public QObject {
     Q_OBJECT
 public:
-    // Message boxes carry `program_title`.
+    // The frame's title and message boxes carry `program_title`.
     explicit DocumentApplication(const QString& program_title);
     ~DocumentApplication() override;
 
@@ -43,7 +33,6 @@ public:
 
     // Reads the profile file with a recent-file list of `recent_files`.
     void loadProfile(std::filesystem::path profile, int recent_files);
-    void setDocumentTemplate(DocumentTemplate document_template);
 
     enum class StartOutcome {
         RunLoop,  // the main window is up: run the message loop
@@ -75,6 +64,13 @@ signals:
     // program connects its commands now, before the first document shows.
     void mainFrameCreated();
 
+protected:
+    // The program's own frame, document and view; the two last ask
+    // `prompts` whatever they have to ask.
+    virtual std::unique_ptr<DocumentWindow> createFrame() = 0;
+    virtual std::unique_ptr<FileDocument> createDocument(UserPrompts& prompts) = 0;
+    virtual TextView* createView(UserPrompts& prompts) = 0;
+
 private:
     bool createMainFrame();
     void showMainFrame();
@@ -87,7 +83,7 @@ private:
     UserPrompts* prompts_ = &message_boxes_;
     std::unique_ptr<ProfileFile> profile_;
     std::unique_ptr<RecentFileList> recent_files_;
-    DocumentTemplate template_;
+    QString program_title_;
     std::unique_ptr<DocumentWindow> frame_;
     std::unique_ptr<FileDocument> document_;
     TextView* view_ = nullptr;

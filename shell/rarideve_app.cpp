@@ -78,12 +78,6 @@ UiResult<CRarideveApp::StartOutcome> CRarideveApp::initInstance() {
 
     loadProfile(user_word_file_path(), res::kRecentFiles);
     install_user_word_loader(user_word_file_path());
-    setDocumentTemplate({
-        resource_string(res::IDR_MAINFRAME),
-        [](UserPrompts& prompts) { return std::make_unique<CRarideveDoc>(prompts); },
-        [] { return std::make_unique<CMainFrame>(theWordsDialog()); },
-        [](UserPrompts& prompts) { return new CRarideveView(prompts); },
-    });
     connect(this, &DocumentApplication::mainFrameCreated, this, &CRarideveApp::connectCommands);
     if (command_line_.prints()) {
         standard_error_ = std::make_unique<StandardErrorReport>();
@@ -174,6 +168,18 @@ void CRarideveApp::connectCommands() {
     QAction* close_preview = commands.action(res::AFX_IDS_PREVIEW_CLOSE);
     close_preview->setText(QStringLiteral("&Clause"));
     printService().setPreviewCommands(close_preview, QStringLiteral("&Twau Paiges"));
+}
+
+std::unique_ptr<DocumentWindow> CRarideveApp::createFrame() {
+    return std::make_unique<CMainFrame>(theWordsDialog());
+}
+
+std::unique_ptr<FileDocument> CRarideveApp::createDocument(UserPrompts& prompts) {
+    return std::make_unique<CRarideveDoc>(prompts);
+}
+
+TextView* CRarideveApp::createView(UserPrompts& prompts) {
+    return new CRarideveView(prompts);
 }
 
 void CRarideveApp::OnFilePrintSetup() {

@@ -28,6 +28,11 @@ public:
 
     static constexpr std::chrono::milliseconds kSplashPause{1500};
 
+protected:
+    std::unique_ptr<DocumentWindow> createFrame() override;
+    std::unique_ptr<FileDocument> createDocument(UserPrompts& prompts) override;
+    TextView* createView(UserPrompts& prompts) override;
+
 private:
     void connectCommands();
 
