@@ -96,7 +96,6 @@ void DocumentWindow::connectBarToggles(QAction* tool_bar_item, QAction* status_b
 void DocumentWindow::setView(TextView* view) {
     setCentralWidget(view);
     view->setCommandKeys(commands_.allKeys());
-    connect(view, &TextView::filesDropped, this, &DocumentWindow::filesDropped);
 }
 
 void DocumentWindow::showDocumentTitle(const QString& document_title) {

@@ -72,21 +72,10 @@ QStringList dropped_local_files(const QMimeData* data) {
 }
 
 void TextView::dragEnterEvent(QDragEnterEvent* event) {
+    // Files are not text to insert: ignored here, the drag goes on to the
+    // window, which opens them.
     if (dropped_local_files(event->mimeData()).isEmpty())
-        return QPlainTextEdit::dragEnterEvent(event);
-    event->acceptProposedAction();
-}
-
-void TextView::dragMoveEvent(QDragMoveEvent* event) {
-    if (dropped_local_files(event->mimeData()).isEmpty())
-        return QPlainTextEdit::dragMoveEvent(event);
-    event->acceptProposedAction();
-}
-
-void TextView::dropEvent(QDropEvent* event) {
-    const QStringList files = dropped_local_files(event->mimeData());
-    if (files.isEmpty())
-        return QPlainTextEdit::dropEvent(event);
-    event->acceptProposedAction();
-    emit filesDropped(files);
+        QPlainTextEdit::dragEnterEvent(event);
+    else
+        event->ignore();
 }

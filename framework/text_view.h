@@ -3,7 +3,7 @@
 // and writes its text raw, replaces it whole as one undoable step, leaves
 // the frame's command keys to the commands (so Ctrl+A opens a file and
 // Ctrl+V runs the program's paste command), shows the actions added to it
-// as its context menu, and opens dropped files.
+// as its context menu, and leaves dropped files to the window.
 #pragma once
 
 #include <QList>
@@ -28,15 +28,10 @@ public:
 
     void setCommandKeys(const QList<QKeySequence>& keys) { command_keys_ = keys; }
 
-signals:
-    void filesDropped(const QStringList& paths);
-
 protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
-    void dragMoveEvent(QDragMoveEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
 
 private:
     bool isCommandKey(const QKeyEvent* event) const;
