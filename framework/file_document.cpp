@@ -112,13 +112,11 @@ UiResult<QByteArray> FileDocument::encodedText() {
     const QString text = view_->wholeText();
     if (auto bytes = encode_document(text, format_))
         return *bytes;
-    const Answer answer =
-        prompts_.ask(view_, AnswerSet::YesNo,
-                     QStringLiteral("The text holds characters that the file's encoding (Windows-1252) "
-                                    "cannot hold.\nSave %1 in UTF-8 instead?")
-                         .arg(shown_file_name(path_.isEmpty() ? title_ : path_)));
-    if (answer != Answer::Yes)
-        return cancelled();
+    if (auto asked = confirmed(QStringLiteral("The text holds characters that the file's encoding (Windows-1252) "
+                                              "cannot hold.\nSave %1 in UTF-8 instead?")
+                                   .arg(shown_file_name(path_.isEmpty() ? title_ : path_)));
+        !asked)
+        return asked.failure();
     format_.encoding = FileEncoding::Utf8;
     format_.byte_order_mark = false;
     return *encode_document(text, format_);
@@ -128,12 +126,9 @@ UiResult<QByteArray> FileDocument::encodedText() {
 UiResult<> FileDocument::confirmLength(qint64 bytes) const {
     if (bytes <= TextView::kMaxFileBytes)
         return {};
-    const Answer answer = prompts_.ask(
-        view_, AnswerSet::YesNo,
-        QStringLiteral("The text takes %1 bytes, more than the %2 bytes this editor opens.\n"
-                       "Once saved, the file will not open here again. Save it all the same?")
-            .arg(byte_count(bytes), byte_count(TextView::kMaxFileBytes)));
-    return answer == Answer::Yes ? UiResult<>() : cancelled();
+    return confirmed(QStringLiteral("The text takes %1 bytes, more than the %2 bytes this editor opens.\n"
+                                    "Once saved, the file will not open here again. Save it all the same?")
+                         .arg(byte_count(bytes), byte_count(TextView::kMaxFileBytes)));
 }
 
 // Saving over the document's own file asks first when another program has
@@ -144,12 +139,13 @@ UiResult<> FileDocument::confirmOverwrite(const QString& path) const {
     const auto now = current_stamp(path_);
     if (!now || *now == *stamp_)
         return {};
-    const Answer answer = prompts_.ask(
-        view_, AnswerSet::YesNo,
-        QStringLiteral("%1 has been changed on disk since it was opened or last saved.\n"
-                       "Save over it all the same?")
-            .arg(shown_file_name(path_)));
-    return answer == Answer::Yes ? UiResult<>() : cancelled();
+    return confirmed(QStringLiteral("%1 has been changed on disk since it was opened or last saved.\n"
+                                    "Save over it all the same?")
+                         .arg(shown_file_name(path_)));
+}
+
+UiResult<> FileDocument::confirmed(const QString& question) const {
+    return prompts_.ask(view_, AnswerSet::YesNo, question) == Answer::Yes ? UiResult<>() : cancelled();
 }
 
 void FileDocument::setPathName(const QString& path) {

@@ -72,6 +72,8 @@ private:
     UiResult<QByteArray> encodedText();
     UiResult<> confirmLength(qint64 bytes) const;
     UiResult<> confirmOverwrite(const QString& path) const;
+    // Asks a yes-or-no question; anything but Yes calls the save off.
+    UiResult<> confirmed(const QString& question) const;
     void setPathName(const QString& path);
     void setTitle(const QString& title);
     Failure reported(Failure failure) const;
