@@ -17,6 +17,7 @@
 #include "text_view.h"
 #include "translate.h"
 #include "translation.h"
+#include "user_prompts.h"
 
 namespace {
 
@@ -52,6 +53,7 @@ int main(int argc, char** argv) {
     const std::string utf8 = mebibyte_of_prose();
     const QString text = QString::fromStdString(utf8);
     TextView view;
+    UserPrompts prompts;  // the text is far from the scanner's limits: nothing to say
     view.resize(800, 600);
     view.show();
 
@@ -60,10 +62,10 @@ int main(int argc, char** argv) {
                                        [&] { (void)translate_text(bytes); });
     const double set_text = best_of_five([&] { view.setPlainText({}); }, [&] { view.setPlainText(text); });
     const double spelling = best_of_five([&] { view.setPlainText(text); },
-                                         [&] { view.setWholeText(translated(view.wholeText(), &view)); });
+                                         [&] { view.setWholeText(translated(view.wholeText(), prompts, &view)); });
     const double opening = best_of_five([&] { view.setPlainText({}); }, [&] {
         view.setPlainText(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
-        view.setWholeText(translated(view.wholeText(), &view));
+        view.setWholeText(translated(view.wholeText(), prompts, &view));
     });
     const double base = engine + set_text;
     std::printf("%zu bytes of Dutch prose\n", utf8.size());

@@ -8,9 +8,10 @@ QAction* CommandTable::action(int command) {
     if (auto found = actions_.find(command); found != actions_.end())
         return *found;
     auto* created = new QAction(this);
+    // The prompt before the string's line break, the tool tip after it.
     const QString command_string = strings_ ? strings_(command) : QString();
-    created->setStatusTip(promptOf(command_string));
-    created->setToolTip(toolTipOf(command_string));
+    created->setStatusTip(command_string.section(u'\n', 0, 0));
+    created->setToolTip(command_string.contains(u'\n') ? command_string.section(u'\n', 1) : QString());
     created->setIconVisibleInMenu(false);
     created->setEnabled(false);
     actions_.insert(command, created);
@@ -29,13 +30,4 @@ QList<QKeySequence> CommandTable::allKeys() const {
     for (const QAction* each : actions_)
         keys += each->shortcuts();
     return keys;
-}
-
-QString CommandTable::promptOf(const QString& command_string) {
-    return command_string.section(u'\n', 0, 0);
-}
-
-QString CommandTable::toolTipOf(const QString& command_string) {
-    const qsizetype line_break = command_string.indexOf(u'\n');
-    return line_break < 0 ? QString() : command_string.mid(line_break + 1);
 }

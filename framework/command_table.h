@@ -19,7 +19,6 @@ public:
 
     // The action of a command, made on first use.
     QAction* action(int command);
-    bool has(int command) const { return actions_.contains(command); }
     QList<int> commands() const { return actions_.keys(); }
 
     // Runs `slot` of `receiver` when the command is triggered, and enables it.
@@ -35,11 +34,6 @@ public:
     // Every key bound to a command, so that the edit view can leave them to
     // the commands rather than take them itself.
     QList<QKeySequence> allKeys() const;
-
-    // The two parts of a command string: the prompt before the line break,
-    // the tool tip after it.
-    static QString promptOf(const QString& command_string);
-    static QString toolTipOf(const QString& command_string);
 
 private:
     CommandStrings strings_;

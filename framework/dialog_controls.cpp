@@ -28,21 +28,6 @@ void ListBox::deleteString(int index) {
         setCurrentSelection(selected > index ? selected - 1 : selected);
 }
 
-QString ListBox::text(int index) const {
-    const QListWidgetItem* found = item(index);
-    return found ? found->text() : QString();
-}
-
-void ListBox::setItemData(int index, qintptr data) {
-    if (QListWidgetItem* found = item(index))
-        found->setData(Qt::UserRole, QVariant::fromValue(data));
-}
-
-qintptr ListBox::itemData(int index) const {
-    const QListWidgetItem* found = item(index);
-    return found ? found->data(Qt::UserRole).value<qintptr>() : 0;
-}
-
 int ListBox::currentSelection() const {
     const auto selected = selectedItems();
     return selected.isEmpty() ? -1 : row(selected.front());

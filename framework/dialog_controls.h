@@ -1,6 +1,5 @@
 // Controls of template dialogs that behave unlike Qt's defaults: a list box
-// that keeps its items sorted without regard to case and carries a number
-// per item, and a radio button that checks itself when clicked (and unchecks
+// that keeps its items sorted without regard to case, and a radio button that checks itself when clicked (and unchecks
 // the other buttons of its template group) but never unchecks itself, so a
 // dialog can set and clear it at will.
 #pragma once
@@ -17,9 +16,6 @@ public:
     // and returns its index.
     int addString(const QString& text);
     void deleteString(int index);
-    QString text(int index) const;
-    void setItemData(int index, qintptr data);
-    qintptr itemData(int index) const;
 
     // The selected item's index, or -1 when none is selected.
     int currentSelection() const;

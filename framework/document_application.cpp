@@ -8,7 +8,8 @@
 #include "text_view.h"
 #include "user_prompts.h"
 
-DocumentApplication::DocumentApplication() = default;
+DocumentApplication::DocumentApplication(const QString& program_title)
+    : message_boxes_(program_title), program_title_(program_title) {}
 
 DocumentApplication::~DocumentApplication() {
     // The frame takes the view with it; the document goes after both.
@@ -19,28 +20,22 @@ DocumentApplication::~DocumentApplication() {
 void DocumentApplication::loadProfile(std::filesystem::path profile, int recent_files) {
     profile_ = std::make_unique<ProfileFile>(std::move(profile));
     connect(profile_.get(), &ProfileFile::writeFailed, this,
-            [this](const QString& reason) { tell_profile_not_written(frame_.get(), reason); });
+            [this](const QString& reason) { tell_profile_not_written(*prompts_, frame_.get(), reason); });
     recent_files_ = std::make_unique<RecentFileList>(*profile_, recent_files);
     recent_files_->load();
     print_service_.setProfile(profile_.get());
 }
 
-void DocumentApplication::setDocumentTemplate(DocumentTemplate document_template) {
-    template_ = std::move(document_template);
-}
-
 bool DocumentApplication::createMainFrame() {
-    if (!template_.make_frame)
-        return false;
-    frame_ = template_.make_frame();
-    document_ = template_.make_document();
+    frame_ = createFrame();
+    document_ = createDocument(*prompts_);
     if (!frame_ || !document_ || !frame_->OnCreate())
         return false;
-    view_ = template_.make_view();
+    view_ = createView(*prompts_);
     frame_->setView(view_);
     document_->attachView(view_);
     print_service_.setParentWindow(frame_.get());
-    frame_->setProgramTitle(template_.document_string.section(u'\n', 0, 0));
+    frame_->setProgramTitle(program_title_);
     emit mainFrameCreated();
 
     connect(document_.get(), &FileDocument::titleChanged, this, &DocumentApplication::showTitle);
@@ -58,8 +53,10 @@ bool DocumentApplication::createMainFrame() {
     frame_->setCloseGuard([this] {
         if (!document_->saveModified().ok())
             return false;
+        // The window closes even when its place cannot be kept; the
+        // profile has told why.
         if (profile_)
-            frame_->savePlacement(*profile_);
+            static_cast<void>(frame_->savePlacement(*profile_));
         return true;
     });
     return true;
@@ -68,7 +65,7 @@ bool DocumentApplication::createMainFrame() {
 UiResult<DocumentApplication::StartOutcome> DocumentApplication::runCommandLine(const CommandLineInfo& info) {
     if (!createMainFrame()) {
         const QString message = QStringLiteral("The main window cannot be created.");
-        UserPrompts::message(nullptr, PromptKind::Error, message);
+        prompts_->message(nullptr, PromptKind::Error, message);
         return failed(message);
     }
     switch (info.action) {
@@ -90,10 +87,8 @@ UiResult<DocumentApplication::StartOutcome> DocumentApplication::runCommandLine(
 UiResult<DocumentApplication::StartOutcome> DocumentApplication::printFile(const CommandLineInfo& info) {
     if (auto opened = openDocumentFile(info.file); !opened)
         return opened.failure();
-    if (const auto failure = print_service_.printTo(*view_, info.printer)) {
-        UserPrompts::message(frame_.get(), PromptKind::Error, *failure);
-        return failed(*failure);
-    }
+    if (auto printed = told(print_service_.printTo(*view_, info.printer)); !printed)
+        return printed.failure();
     return StartOutcome::Done;
 }
 
@@ -114,7 +109,7 @@ void DocumentApplication::onFileNew() {
 }
 
 void DocumentApplication::onFileOpen() {
-    const QString path = UserPrompts::fileName(frame_.get(), FileNamePrompt::Open, QString());
+    const QString path = prompts_->fileName(frame_.get(), FileNamePrompt::Open, QString());
     if (!path.isEmpty())
         static_cast<void>(openDocumentFile(path));
 }
@@ -129,8 +124,16 @@ void DocumentApplication::onFileSaveAs() {
         document_->saveAs(document_->pathName().isEmpty() ? document_->title() : document_->pathName()));
 }
 
-void DocumentApplication::onFilePrintSetup() {
-    print_service_.setup();
+void DocumentApplication::onFilePrint() {
+    static_cast<void>(told(print_service_.printWithDialog(*view_)));
+}
+
+void DocumentApplication::onFilePrintDirect() {
+    static_cast<void>(told(print_service_.printDirect(*view_)));
+}
+
+void DocumentApplication::onFilePrintPreview() {
+    print_service_.preview(*view_);
 }
 
 void DocumentApplication::onOpenRecentFile(int index) {
@@ -143,4 +146,10 @@ void DocumentApplication::onOpenRecentFile(int index) {
 
 UiResult<> DocumentApplication::openDocumentFile(const QString& path) {
     return document_->open(path);
+}
+
+UiResult<> DocumentApplication::told(UiResult<> result) {
+    if (!result.ok() && !result.isCancelled())
+        prompts_->message(frame_.get(), PromptKind::Error, result.message());
+    return result;
 }

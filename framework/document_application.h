@@ -1,17 +1,17 @@
 // The application side of a single-document program: the profile file with
-// its recent-file list, the document template that makes the frame, the
-// document and the view, the command line's dispatch, and the commands that
-// belong to the application (New, Open, the recent files, Print Setup, Exit).
+// its recent-file list, the frame, the document and the view (which a
+// subclass makes), the command line's dispatch, and the commands that
+// belong to the application (New, Open, the recent files, printing, Exit).
 #pragma once
 
 #include <QObject>
 #include <filesystem>
-#include <functional>
 #include <memory>
 
 #include "command_line.h"
 #include "print_service.h"
 #include "ui_result.h"
+#include "user_prompts.h"
 
 class DocumentWindow;
 class FileDocument;
@@ -19,24 +19,20 @@ class ProfileFile;
 class RecentFileList;
 class TextView;
 
-struct DocumentTemplate {
-    // The document string: window title, document name, ... separated by
-    // line breaks; the first field is the program's title in the frame.
-    QString document_string;
-    std::function<std::unique_ptr<FileDocument>()> make_document;
-    std::function<std::unique_ptr<DocumentWindow>()> make_frame;
-    std::function<TextView*()> make_view;
-};
-
 class DocumentApplication : public QObject {
     Q_OBJECT
 public:
-    DocumentApplication();
+    // The frame's title and message boxes carry `program_title`.
+    explicit DocumentApplication(const QString& program_title);
     ~DocumentApplication() override;
+
+    // Where every question and message goes: message boxes until another
+    // answerer is set, which must outlive the frame, document and view.
+    UserPrompts& prompts() const { return *prompts_; }
+    void setPrompts(UserPrompts& prompts) { prompts_ = &prompts; }
 
     // Reads the profile file with a recent-file list of `recent_files`.
     void loadProfile(std::filesystem::path profile, int recent_files);
-    void setDocumentTemplate(DocumentTemplate document_template);
 
     enum class StartOutcome {
         RunLoop,  // the main window is up: run the message loop
@@ -50,7 +46,9 @@ public:
     void onFileOpen();
     void onFileSave();
     void onFileSaveAs();
-    void onFilePrintSetup();
+    void onFilePrint();
+    void onFilePrintDirect();
+    void onFilePrintPreview();
     void onOpenRecentFile(int index);
     // Failures have been told to the user when this returns.
     UiResult<> openDocumentFile(const QString& path);
@@ -66,15 +64,26 @@ signals:
     // program connects its commands now, before the first document shows.
     void mainFrameCreated();
 
+protected:
+    // The program's own frame, document and view; the two last ask
+    // `prompts` whatever they have to ask.
+    virtual std::unique_ptr<DocumentWindow> createFrame() = 0;
+    virtual std::unique_ptr<FileDocument> createDocument(UserPrompts& prompts) = 0;
+    virtual TextView* createView(UserPrompts& prompts) = 0;
+
 private:
     bool createMainFrame();
     void showMainFrame();
     void showTitle(const QString& document_title);
     UiResult<StartOutcome> printFile(const CommandLineInfo& info);
+    // Tells the user why `result` failed; a cancel needs no words.
+    UiResult<> told(UiResult<> result);
 
+    UserPrompts message_boxes_;
+    UserPrompts* prompts_ = &message_boxes_;
     std::unique_ptr<ProfileFile> profile_;
     std::unique_ptr<RecentFileList> recent_files_;
-    DocumentTemplate template_;
+    QString program_title_;
     std::unique_ptr<DocumentWindow> frame_;
     std::unique_ptr<FileDocument> document_;
     TextView* view_ = nullptr;

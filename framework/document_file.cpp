@@ -142,6 +142,14 @@ bool refused_by_permission(int error) {
     return error == EACCES || error == EPERM;
 }
 
+// Flushes what was written to disk, takes the file's stamp and closes it:
+// 0, or the errno of the step that failed.
+int complete(Descriptor& file, struct stat& status) {
+    if (::fsync(file.get()) != 0 || ::fstat(file.get(), &status) != 0)
+        return errno;
+    return file.close();
+}
+
 // Writes a new file beside the target, flushes it to disk and renames it
 // over the target: the old file stays whole until the new one is complete.
 Replaced replace_whole(const QByteArray& target, const QByteArray& bytes) {
@@ -154,20 +162,15 @@ Replaced replace_whole(const QByteArray& target, const QByteArray& bytes) {
     const mode_t mode = ::stat(target.constData(), &old) == 0 ? (old.st_mode & 07777) : new_file_mode();
     struct stat written {};
     int error = ::fchmod(file.get(), mode) != 0 ? errno : write_all(file.get(), bytes, 0);
-    if (!error && ::fsync(file.get()) != 0)
-        error = errno;
-    if (!error && ::fstat(file.get(), &written) != 0)
-        error = errno;
     if (!error)
-        error = file.close();
-    if (!error && ::rename(temporary.constData(), target.constData()) != 0) {
+        error = complete(file, written);
+    const bool written_out = !error;
+    if (!error && ::rename(temporary.constData(), target.constData()) != 0)
         error = errno;
-        ::unlink(temporary.constData());
-        return {std::nullopt, error, refused_by_permission(error)};
-    }
     if (error) {
         ::unlink(temporary.constData());
-        return {std::nullopt, error, false};
+        // Only the rename, once the new file is whole, is up to the folder.
+        return {std::nullopt, error, written_out && refused_by_permission(error)};
     }
     // The rename is on disk once the folder is.
     if (Descriptor dir(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)); dir.valid())
@@ -201,12 +204,8 @@ UiResult<FileStamp> write_in_place(const QByteArray& target, const QByteArray& b
     int error = write_all(file.get(), bytes, 0);
     if (!error && ::ftruncate(file.get(), bytes.size()) != 0)
         error = errno;
-    if (!error && ::fsync(file.get()) != 0)
-        error = errno;
-    if (!error && ::fstat(file.get(), &status) != 0)
-        error = errno;
     if (!error)
-        error = file.close();
+        error = complete(file, status);
     if (error)
         return both_failed(error);
     return stamp_of(status);

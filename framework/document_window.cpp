@@ -11,7 +11,6 @@
 #include <QStatusBar>
 #include <QToolBar>
 
-#include "lock_keys.h"
 #include "profile_file.h"
 #include "recent_files.h"
 #include "text_view.h"
@@ -62,37 +61,33 @@ void DocumentWindow::createStatusBar(const QString& idle_text, const QList<Indic
         pane->setMinimumWidth(pane->sizeHint().width());
         pane->setProperty("indicatorText", indicator.text);
         bar->addPermanentWidget(pane);
-        indicator_panes_.insert(indicator.number, pane);
-        indicator_keys_.insert(pane, indicator.key);
+        indicators_.append({pane, indicator});
     }
-    lock_keys_ = new LockKeyMonitor(this);
-    connect(lock_keys_, &LockKeyMonitor::changed, this, &DocumentWindow::showLockState);
-    showLockState(lock_keys_->state());
+    auto* lock_keys = new LockKeyMonitor(this);
+    connect(lock_keys, &LockKeyMonitor::changed, this, &DocumentWindow::showLockState);
+    showLockState(lock_keys->state());
 }
 
 QLabel* DocumentWindow::indicatorPane(int indicator) const {
-    return indicator_panes_.value(indicator);
+    for (const auto& [pane, shown] : indicators_)
+        if (shown.number == indicator)
+            return pane;
+    return nullptr;
 }
 
 void DocumentWindow::showLockState(const LockState& state) {
     // A pane shows its text while its key is on and stays blank otherwise.
-    for (auto pane = indicator_keys_.begin(); pane != indicator_keys_.end(); ++pane) {
-        const bool on = pane.value() == LockKey::Caps ? state.caps
-                        : pane.value() == LockKey::Num ? state.num
-                                                        : state.scroll;
-        pane.key()->setText(on ? pane.key()->property("indicatorText").toString() : QString());
-    }
+    for (const auto& [pane, indicator] : indicators_)
+        pane->setText(state.*indicator.key ? indicator.text : QString());
 }
 
 void DocumentWindow::connectBarToggles(QAction* tool_bar_item, QAction* status_bar_item) {
+    // The bar follows its item's check, whoever sets it.
     const auto toggle = [](QAction* item, QWidget* bar) {
         item->setCheckable(true);
         item->setChecked(!bar->isHidden());
         item->setEnabled(true);
-        connect(item, &QAction::triggered, bar, [item, bar] {
-            bar->setHidden(!bar->isHidden());
-            item->setChecked(!bar->isHidden());
-        });
+        connect(item, &QAction::toggled, bar, [bar](bool on) { bar->setHidden(!on); });
     };
     tool_bar_item_ = tool_bar_item;
     status_bar_item_ = status_bar_item;
@@ -107,7 +102,6 @@ void DocumentWindow::connectBarToggles(QAction* tool_bar_item, QAction* status_b
 void DocumentWindow::setView(TextView* view) {
     setCentralWidget(view);
     view->setCommandKeys(commands_.allKeys());
-    connect(view, &TextView::filesDropped, this, &DocumentWindow::filesDropped);
 }
 
 void DocumentWindow::showDocumentTitle(const QString& document_title) {
@@ -115,35 +109,22 @@ void DocumentWindow::showDocumentTitle(const QString& document_title) {
     setWindowTitle(document_title + QStringLiteral(" - ") + program_title_ + QStringLiteral("[*]"));
 }
 
-void DocumentWindow::setRecentFileItems(QMenu* menu, QList<QAction*> items) {
-    recent_menu_ = menu;
+void DocumentWindow::setRecentFileItems(QList<QAction*> items) {
     recent_items_ = std::move(items);
-    if (recent_items_.isEmpty())
-        return;
-    recent_placeholder_ = recent_items_.front()->text();
-    const QList<QAction*> shown = menu->actions();
-    const qsizetype place = shown.indexOf(recent_items_.front());
-    if (place >= 0 && place + 1 < shown.size())
-        recent_files_end_ = shown[place + 1];
+    if (!recent_items_.isEmpty())
+        recent_placeholder_ = recent_items_.front()->text();
 }
 
 void DocumentWindow::showRecentFiles(const QStringList& paths) {
-    if (!recent_menu_ || recent_items_.isEmpty())
-        return;
-    for (QAction* item : recent_items_)
-        recent_menu_->removeAction(item);
-    if (paths.isEmpty()) {
-        QAction* placeholder = recent_items_.front();
-        placeholder->setText(recent_placeholder_);
-        placeholder->setEnabled(false);
-        recent_menu_->insertAction(recent_files_end_, placeholder);
-        return;
-    }
-    for (qsizetype i = 0; i < paths.size() && i < recent_items_.size(); ++i) {
-        QAction* entry = recent_items_[i];
-        entry->setText(RecentFileList::menuText(static_cast<int>(i), paths[i]));
-        entry->setEnabled(true);
-        recent_menu_->insertAction(recent_files_end_, entry);
+    for (qsizetype i = 0; i < recent_items_.size(); ++i) {
+        QAction* item = recent_items_[i];
+        const bool listed = i < paths.size();
+        const bool placeholder = i == 0 && !listed;
+        item->setText(listed        ? RecentFileList::menuText(static_cast<int>(i), paths[i])
+                      : placeholder ? recent_placeholder_
+                                    : QString());
+        item->setEnabled(listed);
+        item->setVisible(listed || placeholder);
     }
 }
 
@@ -160,27 +141,23 @@ void DocumentWindow::restorePlacement(const ProfileFile& profile) {
     }
     if (profile.readInt(kSettings, kMaximized, 0) == 1)
         setWindowState(windowState() | Qt::WindowMaximized);
-    if (tool_bar_ && profile.readInt(kSettings, kToolBar, 1) == 0)
-        tool_bar_->hide();
-    if (profile.readInt(kSettings, kStatusBar, 1) == 0)
-        statusBar()->hide();
-    if (tool_bar_item_ && tool_bar_)
-        tool_bar_item_->setChecked(!tool_bar_->isHidden());
+    if (tool_bar_item_)
+        tool_bar_item_->setChecked(profile.readInt(kSettings, kToolBar, 1) != 0);
     if (status_bar_item_)
-        status_bar_item_->setChecked(!statusBar()->isHidden());
+        status_bar_item_->setChecked(profile.readInt(kSettings, kStatusBar, 1) != 0);
 }
 
-void DocumentWindow::savePlacement(ProfileFile& profile) const {
+UiResult<> DocumentWindow::savePlacement(ProfileFile& profile) const {
     // The normal place, so that a maximised window comes back to it.
     const QRect normal = isMaximized() ? normalGeometry() : geometry();
     const auto number = [](int value) { return std::optional<QString>(QString::number(value)); };
-    profile.write(kSettings, {{kLeft, number(normal.x())},
-                              {kTop, number(normal.y())},
-                              {kWidth, number(normal.width())},
-                              {kHeight, number(normal.height())},
-                              {kMaximized, number(isMaximized() ? 1 : 0)},
-                              {kToolBar, number(tool_bar_ && !tool_bar_->isHidden() ? 1 : 0)},
-                              {kStatusBar, number(statusBar()->isHidden() ? 0 : 1)}});
+    return profile.write(kSettings, {{kLeft, number(normal.x())},
+                                     {kTop, number(normal.y())},
+                                     {kWidth, number(normal.width())},
+                                     {kHeight, number(normal.height())},
+                                     {kMaximized, number(isMaximized() ? 1 : 0)},
+                                     {kToolBar, number(tool_bar_ && !tool_bar_->isHidden() ? 1 : 0)},
+                                     {kStatusBar, number(statusBar()->isHidden() ? 0 : 1)}});
 }
 
 void DocumentWindow::closeEvent(QCloseEvent* event) {

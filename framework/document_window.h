@@ -8,17 +8,17 @@
 #pragma once
 
 #include <QMainWindow>
-#include <QMap>
 #include <functional>
+#include <utility>
 
 #include "command_table.h"
+#include "lock_keys.h"
+#include "ui_result.h"
 
-class LockKeyMonitor;
 class ProfileFile;
 class QLabel;
 class QToolBar;
 class TextView;
-struct LockState;
 
 // Makes `pane` a sunken status-bar pane whose text is centred with a margin
 // inside the frame on either side.
@@ -43,9 +43,9 @@ public:
     void setView(TextView* view);
     void setProgramTitle(const QString& title) { program_title_ = title; }
     void showDocumentTitle(const QString& document_title);
-    // The File menu's recent-file items: the first one is also the grayed
-    // placeholder shown while the list is empty.
-    void setRecentFileItems(QMenu* menu, QList<QAction*> items);
+    // The File menu's recent-file items, in their place in the menu: the
+    // first one is also the grayed placeholder shown while the list is empty.
+    void setRecentFileItems(QList<QAction*> items);
     void showRecentFiles(const QStringList& paths);
     // Asked before the window closes; false keeps it open.
     void setCloseGuard(std::function<bool()> guard) { close_guard_ = std::move(guard); }
@@ -55,17 +55,16 @@ public:
 
     // Place, size, maximised state and bars, as the last run left them.
     void restorePlacement(const ProfileFile& profile);
-    void savePlacement(ProfileFile& profile) const;
+    UiResult<> savePlacement(ProfileFile& profile) const;
 
 signals:
     void filesDropped(const QStringList& paths);
 
 protected:
-    enum class LockKey { Caps, Num, Scroll };
     struct Indicator {
         int number;
         QString text;
-        LockKey key;
+        bool LockState::* key;  // the lock key whose state it shows
     };
     void setToolBar(QToolBar* bar);
     // The status bar: a message pane (showing `idle_text` when nothing else)
@@ -85,13 +84,9 @@ private:
     QAction* tool_bar_item_ = nullptr;
     QAction* status_bar_item_ = nullptr;
     QLabel* message_pane_ = nullptr;
-    QMap<int, QLabel*> indicator_panes_;
-    QMap<QLabel*, LockKey> indicator_keys_;
-    LockKeyMonitor* lock_keys_ = nullptr;
-    QMenu* recent_menu_ = nullptr;
+    QList<std::pair<QLabel*, Indicator>> indicators_;
     QList<QAction*> recent_items_;
     QString recent_placeholder_;
-    QAction* recent_files_end_ = nullptr;  // the item after the recent files
     QString program_title_;
     std::function<bool()> close_guard_;
 };

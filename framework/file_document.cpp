@@ -18,7 +18,7 @@ QString byte_count(qint64 bytes) {
 
 }  // namespace
 
-FileDocument::FileDocument() : title_(kUntitled) {}
+FileDocument::FileDocument(UserPrompts& prompts) : prompts_(prompts), title_(kUntitled) {}
 
 void FileDocument::attachView(TextView* view) {
     view_ = view;
@@ -62,7 +62,7 @@ UiResult<> FileDocument::save() {
 }
 
 UiResult<> FileDocument::saveAs(const QString& suggested) {
-    const QString path = UserPrompts::fileName(view_, FileNamePrompt::SaveAs, suggested);
+    const QString path = prompts_.fileName(view_, FileNamePrompt::SaveAs, suggested);
     if (path.isEmpty())
         return cancelled();
     return saveTo(path);
@@ -71,8 +71,8 @@ UiResult<> FileDocument::saveAs(const QString& suggested) {
 UiResult<> FileDocument::saveModified() {
     if (!isModified())
         return {};
-    switch (UserPrompts::ask(view_, AnswerSet::YesNoCancel,
-                             QStringLiteral("Save changes to %1?").arg(shown_file_name(title_)))) {
+    switch (prompts_.ask(view_, AnswerSet::YesNoCancel,
+                         QStringLiteral("Save changes to %1?").arg(shown_file_name(title_)))) {
     case Answer::Yes: return save();
     case Answer::No: return {};
     default: return cancelled();
@@ -112,13 +112,11 @@ UiResult<QByteArray> FileDocument::encodedText() {
     const QString text = view_->wholeText();
     if (auto bytes = encode_document(text, format_))
         return *bytes;
-    const Answer answer =
-        UserPrompts::ask(view_, AnswerSet::YesNo,
-                         QStringLiteral("The text holds characters that the file's encoding (Windows-1252) "
-                                        "cannot hold.\nSave %1 in UTF-8 instead?")
-                             .arg(shown_file_name(path_.isEmpty() ? title_ : path_)));
-    if (answer != Answer::Yes)
-        return cancelled();
+    if (auto asked = confirmed(QStringLiteral("The text holds characters that the file's encoding (Windows-1252) "
+                                              "cannot hold.\nSave %1 in UTF-8 instead?")
+                                   .arg(shown_file_name(path_.isEmpty() ? title_ : path_)));
+        !asked)
+        return asked.failure();
     format_.encoding = FileEncoding::Utf8;
     format_.byte_order_mark = false;
     return *encode_document(text, format_);
@@ -128,12 +126,9 @@ UiResult<QByteArray> FileDocument::encodedText() {
 UiResult<> FileDocument::confirmLength(qint64 bytes) const {
     if (bytes <= TextView::kMaxFileBytes)
         return {};
-    const Answer answer = UserPrompts::ask(
-        view_, AnswerSet::YesNo,
-        QStringLiteral("The text takes %1 bytes, more than the %2 bytes this editor opens.\n"
-                       "Once saved, the file will not open here again. Save it all the same?")
-            .arg(byte_count(bytes), byte_count(TextView::kMaxFileBytes)));
-    return answer == Answer::Yes ? UiResult<>() : cancelled();
+    return confirmed(QStringLiteral("The text takes %1 bytes, more than the %2 bytes this editor opens.\n"
+                                    "Once saved, the file will not open here again. Save it all the same?")
+                         .arg(byte_count(bytes), byte_count(TextView::kMaxFileBytes)));
 }
 
 // Saving over the document's own file asks first when another program has
@@ -144,12 +139,13 @@ UiResult<> FileDocument::confirmOverwrite(const QString& path) const {
     const auto now = current_stamp(path_);
     if (!now || *now == *stamp_)
         return {};
-    const Answer answer = UserPrompts::ask(
-        view_, AnswerSet::YesNo,
-        QStringLiteral("%1 has been changed on disk since it was opened or last saved.\n"
-                       "Save over it all the same?")
-            .arg(shown_file_name(path_)));
-    return answer == Answer::Yes ? UiResult<>() : cancelled();
+    return confirmed(QStringLiteral("%1 has been changed on disk since it was opened or last saved.\n"
+                                    "Save over it all the same?")
+                         .arg(shown_file_name(path_)));
+}
+
+UiResult<> FileDocument::confirmed(const QString& question) const {
+    return prompts_.ask(view_, AnswerSet::YesNo, question) == Answer::Yes ? UiResult<>() : cancelled();
 }
 
 void FileDocument::setPathName(const QString& path) {
@@ -173,6 +169,6 @@ void FileDocument::setModifiedFlag(bool modified) {
 
 Failure FileDocument::reported(Failure failure) const {
     if (!failure.message.isEmpty())
-        UserPrompts::message(view_, PromptKind::Error, failure.message);
+        prompts_.message(view_, PromptKind::Error, failure.message);
     return failure;
 }

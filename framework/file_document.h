@@ -18,11 +18,13 @@
 #include "ui_result.h"
 
 class TextView;
+class UserPrompts;
 
 class FileDocument : public QObject {
     Q_OBJECT
 public:
-    FileDocument();
+    // Questions and failures go to `prompts`.
+    explicit FileDocument(UserPrompts& prompts);
 
     void attachView(TextView* view);
     TextView* firstView() const { return view_; }
@@ -60,6 +62,7 @@ signals:
     void pathNameSet(const QString& path);
 
 protected:
+    UserPrompts& prompts() const { return prompts_; }
     // Runs after every load and every save, once the view holds the text.
     virtual void textTransferred() {}
 
@@ -69,10 +72,13 @@ private:
     UiResult<QByteArray> encodedText();
     UiResult<> confirmLength(qint64 bytes) const;
     UiResult<> confirmOverwrite(const QString& path) const;
+    // Asks a yes-or-no question; anything but Yes calls the save off.
+    UiResult<> confirmed(const QString& question) const;
     void setPathName(const QString& path);
     void setTitle(const QString& title);
     Failure reported(Failure failure) const;
 
+    UserPrompts& prompts_;
     TextView* view_ = nullptr;
     QString path_;
     QString title_;

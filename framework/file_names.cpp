@@ -1,11 +1,15 @@
-// Byte-keeping file names: a small UTF-8 decoder that escapes what it cannot
-// decode, and its inverse.
+// Byte-keeping file names: UTF-8 decoded sequence by sequence, each byte
+// that is not part of a valid sequence escaped, and the inverse.
 #include "file_names.h"
 
 #include <QDir>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
+#include <string_view>
+
+#include "translate.h"
 
 namespace {
 
@@ -15,39 +19,14 @@ bool is_escaped_byte(char16_t unit) {
     return unit >= 0xDC80 && unit <= 0xDCFF;
 }
 
-bool is_continuation(unsigned char byte) {
-    return (byte & 0xC0) == 0x80;
-}
-
-// The length of the valid UTF-8 sequence at `at`, or 0 when there is none.
-qsizetype valid_sequence(const QByteArray& bytes, qsizetype at, char32_t& code_point) {
-    const auto lead = static_cast<unsigned char>(bytes[at]);
-    qsizetype length = 0;
-    char32_t least = 0;
-    if (lead < 0x80) {
-        code_point = lead;
+// How long the UTF-8 sequence that `lead` starts is; 0 for a byte that
+// starts none.
+qsizetype sequence_length(unsigned char lead) {
+    if (lead < 0x80)
         return 1;
-    } else if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2, least = 0x80, code_point = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3, least = 0x800, code_point = lead & 0x0F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4, least = 0x10000, code_point = lead & 0x07;
-    } else {
+    if (lead < 0xC2)
         return 0;
-    }
-    if (at + length > bytes.size())
-        return 0;
-    for (qsizetype i = 1; i < length; ++i) {
-        const auto next = static_cast<unsigned char>(bytes[at + i]);
-        if (!is_continuation(next))
-            return 0;
-        code_point = (code_point << 6) | (next & 0x3F);
-    }
-    const bool surrogate = code_point >= 0xD800 && code_point <= 0xDFFF;
-    if (code_point < least || surrogate || code_point > 0x10FFFF)
-        return 0;
-    return length;
+    return lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : lead < 0xF5 ? 4 : 0;
 }
 
 }  // namespace
@@ -56,14 +35,15 @@ QString file_name_from_bytes(const QByteArray& bytes) {
     QString name;
     name.reserve(bytes.size());
     for (qsizetype at = 0; at < bytes.size();) {
-        char32_t code_point = 0;
-        const qsizetype length = valid_sequence(bytes, at, code_point);
-        if (length == 0) {
-            name.append(QChar(char16_t(kEscapeBase + static_cast<unsigned char>(bytes[at]))));
+        const auto lead = static_cast<unsigned char>(bytes[at]);
+        const qsizetype length = sequence_length(lead);
+        const QByteArrayView sequence(bytes.constData() + at, std::min(length, bytes.size() - at));
+        if (length == 0 || sequence.size() < length || !is_valid_utf8(std::string_view(sequence.data(), sequence.size()))) {
+            name.append(QChar(char16_t(kEscapeBase + lead)));
             ++at;
             continue;
         }
-        name.append(QString::fromUcs4(&code_point, 1));
+        name.append(QString::fromUtf8(sequence));
         at += length;
     }
     return name;

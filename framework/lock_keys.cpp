@@ -13,19 +13,17 @@
 
 namespace {
 
-#ifdef RARIDEVE_HAVE_XKB
 std::optional<LockState> server_state() {
+#ifdef RARIDEVE_HAVE_XKB
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     const auto indicators = read_xkb_indicators(x11 ? x11->display() : nullptr);
     if (!indicators)
         return std::nullopt;
     return LockState{indicators->caps, indicators->num, indicators->scroll};
-}
 #else
-std::optional<LockState> server_state() {
     return std::nullopt;
-}
 #endif
+}
 
 constexpr int kPollMilliseconds = 250;
 

@@ -5,7 +5,6 @@
 #include <QAction>
 #include <QDialog>
 #include <QMainWindow>
-#include <QPageSetupDialog>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPlainTextEdit>
@@ -22,7 +21,6 @@
 #include <QTextDocumentFragment>
 
 #include "profile_file.h"
-#include "user_prompts.h"
 
 namespace {
 
@@ -84,27 +82,25 @@ PrintService::PrintService() : printer_(std::make_unique<QPrinter>(QPrinter::Hig
 
 PrintService::~PrintService() = default;
 
-std::optional<QString> PrintService::printOn(QPlainTextEdit& view, QPrinter& printer) {
+UiResult<> PrintService::printOn(QPlainTextEdit& view, QPrinter& printer) {
     printer.setDocName(document_name_);
     print_text(view, printer, prints_selection(printer));
     if (printer.printerState() == QPrinter::Error)
-        return QStringLiteral("Printing on %1 failed.").arg(printer.printerName());
-    return std::nullopt;
+        return failed(QStringLiteral("Printing on %1 failed.").arg(printer.printerName()));
+    return {};
 }
 
-void PrintService::printWithDialog(QPlainTextEdit& view) {
+UiResult<> PrintService::printWithDialog(QPlainTextEdit& view) {
     QPrintDialog dialog(printer_.get(), parent_);
     if (view.textCursor().hasSelection())
         dialog.setOption(QAbstractPrintDialog::PrintSelection);
     if (dialog.exec() != QDialog::Accepted)
-        return;
-    if (auto failure = printOn(view, *printer_))
-        UserPrompts::message(parent_, PromptKind::Error, *failure);
+        return cancelled();
+    return printOn(view, *printer_);
 }
 
-void PrintService::printDirect(QPlainTextEdit& view) {
-    if (auto failure = printOn(view, *printer_))
-        UserPrompts::message(parent_, PromptKind::Error, *failure);
+UiResult<> PrintService::printDirect(QPlainTextEdit& view) {
+    return printOn(view, *printer_);
 }
 
 void PrintService::preview(QPlainTextEdit& view) {
@@ -145,43 +141,40 @@ void PrintService::preview(QPlainTextEdit& view) {
     if (!profile_)
         return;
     const int shown = two_pages->isChecked() ? 2 : 1;
+    // The preview has closed all the same; the profile has told a failure.
     if (shown != pages)
-        profile_->writeString(kSettings, kPreviewPages, QString::number(shown));
+        static_cast<void>(profile_->writeString(kSettings, kPreviewPages, QString::number(shown)));
 }
 
-void PrintService::setup() {
-    // Qt warns that its page set-up is not for printers other than the
-    // system's, yet it serves the PDF printer well: that one warning is
-    // kept off standard error.
-    static QtMessageHandler previous = nullptr;
-    previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
-        if (!text.startsWith(QStringLiteral("QPageSetupDialog:")))
-            previous(type, context, text);
-    });
-    QPageSetupDialog dialog(printer_.get(), parent_);
-    qInstallMessageHandler(previous);
-    dialog.exec();
+QPageLayout PrintService::pageLayout() const {
+    return printer_->pageLayout();
 }
 
-std::optional<QString> PrintService::printTo(QPlainTextEdit& view, const QString& target) {
+UiResult<> PrintService::setPageLayout(const QPageLayout& layout) {
+    if (!printer_->setPageLayout(layout))
+        return failed(QStringLiteral("The printer %1 cannot print with these margins.").arg(printer_->printerName()));
+    return {};
+}
+
+UiResult<> PrintService::printTo(QPlainTextEdit& view, const QString& target) {
     if (target.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
         return printToPdf(view, target);
     const QPrinterInfo info = target.isEmpty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(target);
     if (info.isNull())
-        return target.isEmpty() ? QStringLiteral("There is no default printer.")
-                                : QStringLiteral("There is no printer named %1.").arg(target);
+        return failed(target.isEmpty() ? QStringLiteral("There is no default printer.")
+                                       : QStringLiteral("There is no printer named %1.").arg(target));
     QPrinter printer(info, QPrinter::HighResolution);
     printer.setPageLayout(printer_->pageLayout());
     return printOn(view, printer);
 }
 
-std::optional<QString> PrintService::printToPdf(QPlainTextEdit& view, const QString& file) {
+UiResult<> PrintService::printToPdf(QPlainTextEdit& view, const QString& file) {
     // Written beside the target and renamed over it when complete; unbuffered,
     // so that a write the disk cuts short makes commit() fail (buffered,
     // Qt 6.4 commits the cut file as if all went well).
     QSaveFile output(file);
     if (!output.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return QStringLiteral("Cannot write %1: %2").arg(file, output.errorString());
+        return failed(QStringLiteral("Cannot write %1: %2").arg(file, output.errorString()));
     {
         QPdfWriter writer(&output);
         writer.setTitle(document_name_);
@@ -190,6 +183,6 @@ std::optional<QString> PrintService::printToPdf(QPlainTextEdit& view, const QStr
         print_text(view, writer, false);
     }
     if (!output.commit())
-        return QStringLiteral("Cannot write %1: %2").arg(file, output.errorString());
-    return std::nullopt;
+        return failed(QStringLiteral("Cannot write %1: %2").arg(file, output.errorString()));
+    return {};
 }

@@ -6,9 +6,11 @@
 // the command line.
 #pragma once
 
+#include <QPageLayout>
 #include <QString>
 #include <memory>
-#include <optional>
+
+#include "ui_result.h"
 
 class ProfileFile;
 class QAction;
@@ -30,19 +32,24 @@ public:
         two_pages_text_ = two_pages_text;
     }
 
-    void printWithDialog(QPlainTextEdit& view);
-    void printDirect(QPlainTextEdit& view);
+    // A failure says why the printing failed; the user's Cancel in the
+    // print dialog is a failure without a message.
+    UiResult<> printWithDialog(QPlainTextEdit& view);
+    UiResult<> printDirect(QPlainTextEdit& view);
     void preview(QPlainTextEdit& view);
-    void setup();
+
+    // Paper, orientation and margins of what is printed next; a failure
+    // says why the printer cannot take the layout, which is then unchanged.
+    QPageLayout pageLayout() const;
+    UiResult<> setPageLayout(const QPageLayout& layout);
 
     // Prints to `target`: a PDF file when it ends in ".pdf", else the
     // printer of that name; an empty target means the default printer.
-    // Returns why it failed, or nothing on success.
-    std::optional<QString> printTo(QPlainTextEdit& view, const QString& target);
+    UiResult<> printTo(QPlainTextEdit& view, const QString& target);
 
 private:
-    std::optional<QString> printOn(QPlainTextEdit& view, QPrinter& printer);
-    std::optional<QString> printToPdf(QPlainTextEdit& view, const QString& file);
+    UiResult<> printOn(QPlainTextEdit& view, QPrinter& printer);
+    UiResult<> printToPdf(QPlainTextEdit& view, const QString& file);
 
     std::unique_ptr<QPrinter> printer_;
     ProfileFile* profile_ = nullptr;

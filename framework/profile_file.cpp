@@ -51,11 +51,11 @@ int ProfileFile::readInt(const QString& section, const QString& key, int fallbac
     return ok ? value : fallback;
 }
 
-bool ProfileFile::writeString(const QString& section, const QString& key, const QString& value) {
+UiResult<> ProfileFile::writeString(const QString& section, const QString& key, const QString& value) {
     return write(section, {{key, value}});
 }
 
-bool ProfileFile::write(const QString& section, const std::vector<Change>& changes) {
+UiResult<> ProfileFile::write(const QString& section, const std::vector<Change>& changes) {
     const Result result = rewrite_profile(file_, [&](std::string& bytes) {
         const bool file_is_utf8 = is_valid_utf8(bytes);
         std::vector<KeyChange> encoded;
@@ -65,13 +65,14 @@ bool ProfileFile::write(const QString& section, const std::vector<Change>& chang
         }
         return change_keys(bytes, bytes_of(section), encoded);
     });
-    error_ = QString::fromStdString(result.message);
-    if (!result)
-        emit writeFailed(error_);
-    return result.ok;
+    if (result)
+        return {};
+    const QString reason = QString::fromStdString(result.message);
+    emit writeFailed(reason);
+    return failed(reason);
 }
 
-void tell_profile_not_written(QWidget* parent, const QString& reason) {
-    UserPrompts::message(parent, PromptKind::Error,
+void tell_profile_not_written(UserPrompts& prompts, QWidget* parent, const QString& reason) {
+    prompts.message(parent, PromptKind::Error,
                          QStringLiteral("The change could not be saved; Rarideve.ini stays as it was.\n%1").arg(reason));
 }

@@ -11,7 +11,10 @@
 #include <optional>
 #include <vector>
 
+#include "ui_result.h"
+
 class QWidget;
+class UserPrompts;
 
 class ProfileFile : public QObject {
     Q_OBJECT
@@ -28,21 +31,19 @@ public:
         std::optional<QString> value;  // nothing removes the key
     };
     // Applies the changes to one section in one rewrite of the file. When
-    // that fails the file stays as it was, writeFailed() tells why and the
-    // result is false; callers need do nothing more.
-    bool write(const QString& section, const std::vector<Change>& changes);
-    bool writeString(const QString& section, const QString& key, const QString& value);
-
-    const QString& lastError() const { return error_; }
+    // that fails the file stays as it was, the failure says why and
+    // writeFailed() has passed it on to be told: the caller only decides
+    // whether to go on.
+    UiResult<> write(const QString& section, const std::vector<Change>& changes);
+    UiResult<> writeString(const QString& section, const QString& key, const QString& value);
 
 signals:
     void writeFailed(const QString& message);
 
 private:
     std::filesystem::path file_;
-    QString error_;
 };
 
 // How a failed write of the profile file is told to the user, wherever it
 // happened: the same words, the same kind of message.
-void tell_profile_not_written(QWidget* parent, const QString& reason);
+void tell_profile_not_written(UserPrompts& prompts, QWidget* parent, const QString& reason);

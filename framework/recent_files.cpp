@@ -77,8 +77,8 @@ void RecentFileList::save() {
         changes.push_back({entry_key(i), value});
     }
     // The list is a convenience: a file that cannot be written must not
-    // stop the open or save that changed the list; the profile tells.
-    profile_.write(kSection, changes);
+    // stop the open or save that changed the list; the profile has told.
+    static_cast<void>(profile_.write(kSection, changes));
 }
 
 QString RecentFileList::menuText(int index, const QString& path) {

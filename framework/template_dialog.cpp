@@ -88,9 +88,6 @@ TemplateDialog::TemplateDialog(const DialogTemplate& dialog_template, QWidget* p
 
 int TemplateDialog::doModal() {
     createControls();
-    placeWindow();
-    if (onInitDialog())
-        focusFirstTabStop();
     const int result = exec();
     onDestroy();
     destroyControls();
@@ -99,9 +96,6 @@ int TemplateDialog::doModal() {
 
 void TemplateDialog::create() {
     createControls();
-    placeWindow();
-    if (onInitDialog())
-        focusFirstTabStop();
     if (template_.styles & DialogVisible)
         show();
     window_made_ = true;
@@ -116,16 +110,12 @@ void TemplateDialog::destroyWindow() {
     destroyControls();
 }
 
-void TemplateDialog::endDialog(int result) {
-    done(result);
-}
-
 void TemplateDialog::onOK() {
-    endDialog(kOk);
+    done(kOk);
 }
 
 void TemplateDialog::onCancel() {
-    endDialog(kCancel);
+    done(kCancel);
 }
 
 void TemplateDialog::reject() {
@@ -150,6 +140,9 @@ void TemplateDialog::createControls() {
     }
     linkRadioGroups();
     applyTabOrder();
+    placeWindow();
+    if (onInitDialog())
+        focusFirstTabStop();
 }
 
 QWidget* TemplateDialog::makeControl(const ControlTemplate& control, const DialogUnits& units) {

@@ -15,7 +15,7 @@
 //  - onDestroy() runs whenever the dialog's window goes, however it ended.
 // A dialog with a caption opens centred over the window it belongs to, at
 // its fixed size; one without (a splash) sits where its template says.
-// doModal() returns the result given to endDialog(); create() and
+// doModal() returns the result given to done(); create() and
 // destroyWindow() run a dialog modeless.
 #pragma once
 
@@ -50,7 +50,6 @@ public:
     // Makes the dialog modeless, shown at once when its template says so.
     void create();
     void destroyWindow();
-    void endDialog(int result);
 
     QWidget* control(int id) const { return controls_.value(id); }
     template <class Control>
@@ -71,6 +70,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Makes the controls, places the window and lets the subclass fill them.
     void createControls();
     void destroyControls();
     QWidget* makeControl(const dlg::ControlTemplate& control, const DialogUnits& units);

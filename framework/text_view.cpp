@@ -1,13 +1,8 @@
 // The edit view's text handling, command keys, context menu and drops.
 #include "text_view.h"
 
-#include <QAction>
-#include <QApplication>
-#include <QClipboard>
 #include <QDragEnterEvent>
-#include <QMenu>
 #include <QMimeData>
-#include <QTextBlock>
 #include <QTextCursor>
 #include <QUrl>
 #include <algorithm>
@@ -18,6 +13,7 @@ TextView::TextView(QWidget* parent) : QPlainTextEdit(parent) {
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setAcceptDrops(true);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
 QString TextView::wholeText() const {
@@ -39,17 +35,6 @@ void TextView::setWholeText(const QString& text) {
     QTextCursor caret(document());
     caret.movePosition(QTextCursor::Start);
     setTextCursor(caret);
-}
-
-void TextView::contextMenuEvent(QContextMenuEvent* event) {
-    QMenu menu(this);
-    for (QAction* item : context_items_) {
-        if (item)
-            menu.addAction(item);
-        else
-            menu.addSeparator();
-    }
-    menu.exec(event->globalPos());
 }
 
 bool TextView::isCommandKey(const QKeyEvent* event) const {
@@ -87,21 +72,10 @@ QStringList dropped_local_files(const QMimeData* data) {
 }
 
 void TextView::dragEnterEvent(QDragEnterEvent* event) {
+    // Files are not text to insert: ignored here, the drag goes on to the
+    // window, which opens them.
     if (dropped_local_files(event->mimeData()).isEmpty())
-        return QPlainTextEdit::dragEnterEvent(event);
-    event->acceptProposedAction();
-}
-
-void TextView::dragMoveEvent(QDragMoveEvent* event) {
-    if (dropped_local_files(event->mimeData()).isEmpty())
-        return QPlainTextEdit::dragMoveEvent(event);
-    event->acceptProposedAction();
-}
-
-void TextView::dropEvent(QDropEvent* event) {
-    const QStringList files = dropped_local_files(event->mimeData());
-    if (files.isEmpty())
-        return QPlainTextEdit::dropEvent(event);
-    event->acceptProposedAction();
-    emit filesDropped(files);
+        QPlainTextEdit::dragEnterEvent(event);
+    else
+        event->ignore();
 }

@@ -2,8 +2,8 @@
 // lines wrapped at the right edge with no horizontal scroll bar. It reads
 // and writes its text raw, replaces it whole as one undoable step, leaves
 // the frame's command keys to the commands (so Ctrl+A opens a file and
-// Ctrl+V runs the program's paste command), shows the program's own
-// commands as its context menu, and opens dropped files.
+// Ctrl+V runs the program's paste command), shows the actions added to it
+// as its context menu, and leaves dropped files to the window.
 #pragma once
 
 #include <QList>
@@ -28,25 +28,15 @@ public:
 
     void setCommandKeys(const QList<QKeySequence>& keys) { command_keys_ = keys; }
 
-    // The context menu's items, in order; a null item stands for a separator.
-    void setContextMenuItems(QList<QAction*> items) { context_items_ = std::move(items); }
-
-signals:
-    void filesDropped(const QStringList& paths);
-
 protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
-    void dragMoveEvent(QDragMoveEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
-    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     bool isCommandKey(const QKeyEvent* event) const;
 
     QList<QKeySequence> command_keys_;
-    QList<QAction*> context_items_;
 };
 
 // The local files a drag carries; empty when it carries none.

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QString>
+#include <type_traits>
 #include <utility>
 #include <variant>
 
@@ -21,9 +22,13 @@ inline Failure cancelled() {
     return Failure{};
 }
 
-template <class T = void>
+// UiResult<> carries no value: it says only whether all went well.
+template <class T = std::monostate>
 class [[nodiscard]] UiResult {
 public:
+    UiResult()
+        requires std::is_same_v<T, std::monostate>
+        : state_(T{}) {}
     UiResult(T value) : state_(std::move(value)) {}
     UiResult(Failure failure) : state_(std::move(failure)) {}
 
@@ -33,28 +38,16 @@ public:
 
     const T& value() const& { return std::get<T>(state_); }
     T&& value() && { return std::get<T>(std::move(state_)); }
-    const QString& message() const { return std::get<Failure>(state_).message; }
+    // Empty when all went well.
+    const QString& message() const {
+        static const QString none;
+        const Failure* failure = std::get_if<Failure>(&state_);
+        return failure ? failure->message : none;
+    }
     const Failure& failure() const { return std::get<Failure>(state_); }
 
     friend bool operator==(const UiResult& result, const T& value) { return result.ok() && result.value() == value; }
 
 private:
     std::variant<T, Failure> state_;
-};
-
-template <>
-class [[nodiscard]] UiResult<void> {
-public:
-    UiResult() = default;
-    UiResult(Failure failure) : failure_(std::move(failure)), failed_(true) {}
-
-    bool ok() const { return !failed_; }
-    explicit operator bool() const { return ok(); }
-    bool isCancelled() const { return failed_ && failure_.message.isEmpty(); }
-    const QString& message() const { return failure_.message; }
-    const Failure& failure() const { return failure_; }
-
-private:
-    Failure failure_;
-    bool failed_ = false;
 };

@@ -1,16 +1,27 @@
-// Every question and message the framework puts to the user, and the file
-// name prompts, in one place: message boxes carry the application's title,
-// and a test can install a responder that answers them instead of a window.
+// Every question and message put to the user, and the file name prompts,
+// go through one UserPrompts object that the application owns and hands to
+// whatever asks: message boxes titled with the program's title, and Qt's
+// file dialogs. Where nobody can answer a window (printing from the command
+// line) or a test answers instead, an object of a subclass takes its place.
 #pragma once
 
+#include <QMessageBox>
 #include <QString>
-#include <functional>
+#include <utility>
 
-class QWidget;
-
-enum class PromptKind { Information, Warning, Error, Question };
-enum class Answer { Ok, Yes, No, Cancel };
-enum class AnswerSet { Ok, YesNo, YesNoCancel };
+// A message box's icon, buttons and answer, by the values Qt gives them.
+enum class PromptKind {
+    Information = QMessageBox::Information,
+    Warning = QMessageBox::Warning,
+    Error = QMessageBox::Critical,
+    Question = QMessageBox::Question,
+};
+enum class Answer { Ok = QMessageBox::Ok, Yes = QMessageBox::Yes, No = QMessageBox::No, Cancel = QMessageBox::Cancel };
+enum class AnswerSet {
+    Ok = QMessageBox::Ok,
+    YesNo = QMessageBox::Yes | QMessageBox::No,
+    YesNoCancel = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+};
 
 struct Prompt {
     PromptKind kind;
@@ -22,22 +33,17 @@ enum class FileNamePrompt { Open, SaveAs };
 
 class UserPrompts {
 public:
-    static void setTitle(const QString& title);
-    static const QString& title();
+    explicit UserPrompts(QString title = {}) : title_(std::move(title)) {}
+    virtual ~UserPrompts() = default;
 
-    static void message(QWidget* parent, PromptKind kind, const QString& text);
-    static Answer ask(QWidget* parent, AnswerSet answers, const QString& text);
+    void message(QWidget* parent, PromptKind kind, const QString& text);
+    Answer ask(QWidget* parent, AnswerSet answers, const QString& text);
+
+    // Shows the prompt and waits for the answer.
+    virtual Answer answer(QWidget* parent, const Prompt& prompt);
     // An empty result means the user cancelled.
-    static QString fileName(QWidget* parent, FileNamePrompt kind, const QString& suggested);
-
-    // For tests: prompts go to these instead of a window while installed.
-    struct Responder {
-        std::function<Answer(const Prompt&)> answer;
-        std::function<QString(FileNamePrompt, const QString& suggested)> file_name;
-    };
-    static void setResponder(Responder responder);
-    static void clearResponder();
+    virtual QString fileName(QWidget* parent, FileNamePrompt kind, const QString& suggested);
 
 private:
-    static Answer show(QWidget* parent, const Prompt& prompt);
+    QString title_;
 };

@@ -45,7 +45,7 @@ bool selection_is(const QPlainTextEdit& view, const QString& text) {
 
 }  // namespace
 
-bool find_next(QPlainTextEdit& view, const QString& text) {
+bool find_next(QPlainTextEdit& view, const QString& text, UserPrompts& prompts) {
     if (text.isEmpty())
         return false;
     if (view.find(text))
@@ -55,14 +55,15 @@ bool find_next(QPlainTextEdit& view, const QString& text) {
         view.setTextCursor(found);
         return true;
     }
-    UserPrompts::message(&view, PromptKind::Information, QStringLiteral("Cannot faind \"%1\".").arg(text));
+    prompts.message(&view, PromptKind::Information, QStringLiteral("Cannot faind \"%1\".").arg(text));
     return false;
 }
 
-FindDialog::FindDialog(Kind kind, QPlainTextEdit& view, QString& search_text, QWidget* parent)
-    : TemplateDialog(kind == Kind::Find ? kFindTemplate : kReplaceTemplate, parent),
+FindDialog::FindDialog(Kind kind, QPlainTextEdit& view, QString& search_text, UserPrompts& prompts)
+    : TemplateDialog(kind == Kind::Find ? kFindTemplate : kReplaceTemplate, &view),
       view_(view),
-      search_text_(search_text) {}
+      search_text_(search_text),
+      prompts_(prompts) {}
 
 void FindDialog::open() {
     if (isVisible()) {
@@ -91,7 +92,7 @@ bool FindDialog::onInitDialog() {
 
 void FindDialog::onOK() {
     search_text_ = controlAs<QLineEdit>(res::IDC_FIND_WHAT)->text();
-    find_next(view_, search_text_);
+    find_next(view_, search_text_, prompts_);
 }
 
 void FindDialog::replace() {
@@ -100,7 +101,7 @@ void FindDialog::replace() {
         return;
     if (selection_is(view_, search_text_))
         view_.textCursor().insertText(controlAs<QLineEdit>(res::IDC_REPLACE_WITH)->text());
-    find_next(view_, search_text_);
+    find_next(view_, search_text_, prompts_);
 }
 
 void FindDialog::replaceAll() {
@@ -120,5 +121,5 @@ void FindDialog::replaceAll() {
     }
     edit.endEditBlock();
     if (replaced == 0)
-        UserPrompts::message(&view_, PromptKind::Information, QStringLiteral("Cannot faind \"%1\".").arg(text));
+        prompts_.message(&view_, PromptKind::Information, QStringLiteral("Cannot faind \"%1\".").arg(text));
 }

@@ -6,13 +6,15 @@
 #include "template_dialog.h"
 
 class QPlainTextEdit;
+class UserPrompts;
 
 class FindDialog : public TemplateDialog {
     Q_OBJECT
 public:
     enum class Kind { Find, Replace };
-    // `search_text` is the last search, shared with the other dialog and F3.
-    FindDialog(Kind kind, QPlainTextEdit& view, QString& search_text, QWidget* parent);
+    // `search_text` is the last search, shared with the other dialog and
+    // F3. The dialog is the view's child; a search that fails tells `prompts`.
+    FindDialog(Kind kind, QPlainTextEdit& view, QString& search_text, UserPrompts& prompts);
 
     // Shows the dialog, or brings it to the front when it is already open.
     void open();
@@ -27,8 +29,9 @@ private:
 
     QPlainTextEdit& view_;
     QString& search_text_;
+    UserPrompts& prompts_;
 };
 
 // Selects the next place of `text` after the caret (round from the start
 // when there is none below); says so when there is none at all.
-bool find_next(QPlainTextEdit& view, const QString& text);
+bool find_next(QPlainTextEdit& view, const QString& text, UserPrompts& prompts);

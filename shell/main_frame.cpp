@@ -27,9 +27,9 @@ bool CMainFrame::OnCreate() {
     bar->setAllowedAreas(Qt::AllToolBarAreas);
     setToolBar(bar);
     const QList<Indicator> indicators{
-        {res::ID_INDICATOR_CAPS, resource_string(res::ID_INDICATOR_CAPS), LockKey::Caps},
-        {res::ID_INDICATOR_NUM, resource_string(res::ID_INDICATOR_NUM), LockKey::Num},
-        {res::ID_INDICATOR_SCRL, resource_string(res::ID_INDICATOR_SCRL), LockKey::Scroll},
+        {res::ID_INDICATOR_CAPS, resource_string(res::ID_INDICATOR_CAPS), &LockState::caps},
+        {res::ID_INDICATOR_NUM, resource_string(res::ID_INDICATOR_NUM), &LockState::num},
+        {res::ID_INDICATOR_SCRL, resource_string(res::ID_INDICATOR_SCRL), &LockState::scroll},
     };
     createStatusBar(resource_string(res::AFX_IDS_IDLEMESSAGE), indicators);
     createStatusFields();
@@ -38,7 +38,9 @@ bool CMainFrame::OnCreate() {
 }
 
 void CMainFrame::createActions() {
-    QMenu* file_menu = nullptr;
+    QList<QAction*> recent_items;
+    for (int i = 0; i < res::kRecentFiles; ++i)
+        recent_items.append(commands().action(res::ID_FILE_MRU_FIRST + i));
     for (const auto& popup : res::main_menu()) {
         QMenu* shown = menuBar()->addMenu(from_resource_text(popup.text));
         for (const auto& item : popup.items) {
@@ -48,9 +50,11 @@ void CMainFrame::createActions() {
             }
             QAction* action = commands().action(item.command);
             action->setText(from_resource_text(item.text));
-            shown->addAction(action);
+            // The recent files' placeholder makes room for all of them.
             if (item.command == res::ID_FILE_MRU_FIRST)
-                file_menu = shown;
+                shown->addActions(recent_items);
+            else
+                shown->addAction(action);
         }
     }
     for (const auto& accelerator : res::accelerators())
@@ -59,12 +63,7 @@ void CMainFrame::createActions() {
     // Every command's keys work anywhere in the window, menu or not.
     for (int command : commands().commands())
         addAction(commands().action(command));
-
-    QList<QAction*> recent_items;
-    for (int i = 0; i < res::kRecentFiles; ++i)
-        recent_items.append(commands().action(res::ID_FILE_MRU_FIRST + i));
-    if (file_menu)
-        setRecentFileItems(file_menu, recent_items);
+    setRecentFileItems(recent_items);
 }
 
 QToolBar* CMainFrame::createToolBar() {

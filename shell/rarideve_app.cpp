@@ -15,6 +15,7 @@
 #include "command_table.h"
 #include "file_document.h"
 #include "main_frame.h"
+#include "page_layout_dialog.h"
 #include "rarideve_doc.h"
 #include "rarideve_view.h"
 #include "resource_ids.h"
@@ -48,25 +49,27 @@ QString one_line(const QString& message) {
     return lines.join(QStringLiteral(": "));
 }
 
-// Printing from the command line has nobody to answer a message box.
-void report_on_standard_error() {
-    UserPrompts::setResponder({[](const Prompt& prompt) {
-                                   const QByteArray line = one_line(prompt.text).toLocal8Bit();
-                                   std::fprintf(stderr, "rarideve: %s\n", line.constData());
-                                   return Answer::Cancel;
-                               },
-                               [](FileNamePrompt, const QString&) { return QString(); }});
-}
+// Printing from the command line has nobody to answer a message box: what
+// it has to say goes to standard error, and every question is cancelled.
+class StandardErrorReport : public UserPrompts {
+public:
+    Answer answer(QWidget*, const Prompt& prompt) override {
+        const QByteArray line = one_line(prompt.text).toLocal8Bit();
+        std::fprintf(stderr, "rarideve: %s\n", line.constData());
+        return Answer::Cancel;
+    }
+    QString fileName(QWidget*, FileNamePrompt, const QString&) override { return {}; }
+};
 
 }  // namespace
 
 CRarideveApp::CRarideveApp(CommandLineInfo command_line)
-    : command_line_(std::move(command_line)),
+    : DocumentApplication(resource_string(res::AFX_IDS_APP_TITLE)),
+      command_line_(std::move(command_line)),
       hooks_{[] { return std::rand() % kSplashScreens; },
              [](std::chrono::milliseconds pause) { std::this_thread::sleep_for(pause); }} {}
 
 UiResult<CRarideveApp::StartOutcome> CRarideveApp::initInstance() {
-    UserPrompts::setTitle(resource_string(res::AFX_IDS_APP_TITLE));
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     auto splash = make_splash(hooks_.draw());
     draw_now(*splash);
@@ -75,15 +78,12 @@ UiResult<CRarideveApp::StartOutcome> CRarideveApp::initInstance() {
 
     loadProfile(user_word_file_path(), res::kRecentFiles);
     install_user_word_loader(user_word_file_path());
-    setDocumentTemplate({
-        resource_string(res::IDR_MAINFRAME),
-        [] { return std::make_unique<CRarideveDoc>(); },
-        [] { return std::make_unique<CMainFrame>(theWordsDialog()); },
-        [] { return new CRarideveView; },
-    });
     connect(this, &DocumentApplication::mainFrameCreated, this, &CRarideveApp::connectCommands);
-    if (command_line_.prints())
-        report_on_standard_error();
+    if (command_line_.prints()) {
+        standard_error_ = std::make_unique<StandardErrorReport>();
+        setPrompts(*standard_error_);
+    }
+    theWordsDialog().setPrompts(prompts());
 
     splash.reset();
     return runCommandLine(command_line_);
@@ -100,10 +100,10 @@ void CRarideveApp::connectCommands() {
     commands.connectTo(res::ID_FILE_OPEN, this, &CRarideveApp::onFileOpen);
     commands.connectTo(res::ID_FILE_SAVE, this, &CRarideveApp::onFileSave);
     commands.connectTo(res::ID_FILE_SAVE_AS, this, &CRarideveApp::onFileSaveAs);
-    commands.connectTo(res::ID_FILE_PRINT, this, [this, view] { printService().printWithDialog(*view); });
-    commands.connectTo(res::ID_FILE_PRINT_DIRECT, this, [this, view] { printService().printDirect(*view); });
-    commands.connectTo(res::ID_FILE_PRINT_PREVIEW, this, [this, view] { printService().preview(*view); });
-    commands.connectTo(res::ID_FILE_PRINT_SETUP, this, &CRarideveApp::onFilePrintSetup);
+    commands.connectTo(res::ID_FILE_PRINT, this, &CRarideveApp::onFilePrint);
+    commands.connectTo(res::ID_FILE_PRINT_DIRECT, this, &CRarideveApp::onFilePrintDirect);
+    commands.connectTo(res::ID_FILE_PRINT_PREVIEW, this, &CRarideveApp::onFilePrintPreview);
+    commands.connectTo(res::ID_FILE_PRINT_SETUP, this, &CRarideveApp::OnFilePrintSetup);
     for (int i = 0; i < res::kRecentFiles; ++i)
         commands.connectTo(res::ID_FILE_MRU_FIRST + i, this, [this, i] { onOpenRecentFile(i); });
     commands.connectTo(res::ID_APP_EXIT, frame, &QWidget::close);
@@ -143,12 +143,15 @@ void CRarideveApp::connectCommands() {
     enable(res::ID_EDIT_COPY)(view->textCursor().hasSelection());
     enable(res::ID_EDIT_PASTE)(clipboard_has_text());
 
-    // Right-click offers the same commands, so Peest translates there too.
-    view->setContextMenuItems({commands.action(res::ID_EDIT_UNDO), commands.action(res::ID_EDIT_REDO), nullptr,
-                               commands.action(res::ID_EDIT_CUT), commands.action(res::ID_EDIT_COPY),
-                               commands.action(res::ID_EDIT_PASTE), nullptr,
-                               commands.action(res::ID_EDIT_SELECT_ALL), nullptr,
-                               commands.action(res::ID_EDIT_SPELLING)});
+    // Right-click offers the same commands, so Peest translates there too;
+    // 0 stands for a separator.
+    for (int command : {res::ID_EDIT_UNDO, res::ID_EDIT_REDO, 0, res::ID_EDIT_CUT, res::ID_EDIT_COPY,
+                        res::ID_EDIT_PASTE, 0, res::ID_EDIT_SELECT_ALL, 0, res::ID_EDIT_SPELLING}) {
+        if (command)
+            view->addAction(commands.action(command));
+        else
+            view->addAction(QString())->setSeparator(true);
+    }
 
     // The title's mark of unsaved changes, the caret, encoding and line ends.
     // Queued: replacing the whole text passes through "modified" on its way
@@ -165,6 +168,26 @@ void CRarideveApp::connectCommands() {
     QAction* close_preview = commands.action(res::AFX_IDS_PREVIEW_CLOSE);
     close_preview->setText(QStringLiteral("&Clause"));
     printService().setPreviewCommands(close_preview, QStringLiteral("&Twau Paiges"));
+}
+
+std::unique_ptr<DocumentWindow> CRarideveApp::createFrame() {
+    return std::make_unique<CMainFrame>(theWordsDialog());
+}
+
+std::unique_ptr<FileDocument> CRarideveApp::createDocument(UserPrompts& prompts) {
+    return std::make_unique<CRarideveDoc>(prompts);
+}
+
+TextView* CRarideveApp::createView(UserPrompts& prompts) {
+    return new CRarideveView(prompts);
+}
+
+void CRarideveApp::OnFilePrintSetup() {
+    PageLayoutDialog dialog(printService().pageLayout(), mainFrame());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    if (auto changed = printService().setPageLayout(dialog.pageLayout()); !changed)
+        prompts().message(mainFrame(), PromptKind::Error, changed.message());
 }
 
 void CRarideveApp::OnAppAbout() {

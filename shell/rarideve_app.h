@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 
 #include "document_application.h"
 
@@ -16,6 +17,7 @@ public:
     // Start-up in its fixed order; a failure has been told to the user.
     UiResult<StartOutcome> initInstance();
     void OnAppAbout();
+    void OnFilePrintSetup();
 
     // The random draw and the pause of start-up, replaceable by a test.
     struct StartupHooks {
@@ -26,9 +28,15 @@ public:
 
     static constexpr std::chrono::milliseconds kSplashPause{1500};
 
+protected:
+    std::unique_ptr<DocumentWindow> createFrame() override;
+    std::unique_ptr<FileDocument> createDocument(UserPrompts& prompts) override;
+    TextView* createView(UserPrompts& prompts) override;
+
 private:
     void connectCommands();
 
     CommandLineInfo command_line_;
     StartupHooks hooks_;
+    std::unique_ptr<UserPrompts> standard_error_;  // when printing from the command line
 };

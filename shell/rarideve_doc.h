@@ -8,6 +8,7 @@
 class CRarideveDoc : public FileDocument {
     Q_OBJECT
 public:
+    using FileDocument::FileDocument;
     void onNewDocument() override;
 
 protected:

@@ -9,14 +9,14 @@
 #include "translate.h"
 #include "translation.h"
 
-CRarideveView::CRarideveView(QWidget* parent) : TextView(parent) {}
+CRarideveView::CRarideveView(UserPrompts& prompts, QWidget* parent) : TextView(parent), prompts_(prompts) {}
 
 CRarideveView::~CRarideveView() {
     clear_word_tables();
 }
 
 void CRarideveView::OnSpelling() {
-    setWholeText(translated(wholeText(), this));
+    setWholeText(translated(wholeText(), prompts_, this));
 }
 
 void CRarideveView::OnEditPaste() {
@@ -28,12 +28,12 @@ void CRarideveView::OnEditPaste() {
         return;
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     // What the view held goes: the caret and any selection make no difference.
-    setWholeText(translated(text, this));
+    setWholeText(translated(text, prompts_, this));
 }
 
 void CRarideveView::OnEditFind() {
     if (!find_dialog_)
-        find_dialog_ = new FindDialog(FindDialog::Kind::Find, *this, search_text_, this);
+        find_dialog_ = new FindDialog(FindDialog::Kind::Find, *this, search_text_, prompts_);
     find_dialog_->open();
 }
 
@@ -41,11 +41,11 @@ void CRarideveView::OnEditRepeat() {
     if (search_text_.isEmpty())
         OnEditFind();
     else
-        find_next(*this, search_text_);
+        find_next(*this, search_text_, prompts_);
 }
 
 void CRarideveView::OnEditReplace() {
     if (!replace_dialog_)
-        replace_dialog_ = new FindDialog(FindDialog::Kind::Replace, *this, search_text_, this);
+        replace_dialog_ = new FindDialog(FindDialog::Kind::Replace, *this, search_text_, prompts_);
     replace_dialog_->open();
 }

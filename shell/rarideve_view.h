@@ -8,11 +8,13 @@
 #include "text_view.h"
 
 class FindDialog;
+class UserPrompts;
 
 class CRarideveView : public TextView {
     Q_OBJECT
 public:
-    explicit CRarideveView(QWidget* parent = nullptr);
+    // What the commands have to say goes to `prompts`.
+    explicit CRarideveView(UserPrompts& prompts, QWidget* parent = nullptr);
     ~CRarideveView() override;
 
     void OnSpelling();
@@ -22,6 +24,7 @@ public:
     void OnEditReplace();
 
 private:
+    UserPrompts& prompts_;
     QString search_text_;
     FindDialog* find_dialog_ = nullptr;  // made at first use, children of the view
     FindDialog* replace_dialog_ = nullptr;

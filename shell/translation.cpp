@@ -4,12 +4,12 @@
 #include "translate.h"
 #include "user_prompts.h"
 
-QString translated(const QString& text, QWidget* parent) {
+QString translated(const QString& text, UserPrompts& prompts, QWidget* parent) {
     std::u32string work = text.toStdU32String();
     if (translate_unicode(work) == TranslationOutcome::ScannerLimit) {
-        UserPrompts::message(parent, PromptKind::Warning,
-                             QStringLiteral("The translation stopped at a word or line too long for the "
-                                            "scanner.\nThe rest of the text is kept as it was."));
+        prompts.message(parent, PromptKind::Warning,
+                        QStringLiteral("The translation stopped at a word or line too long for the "
+                                       "scanner.\nThe rest of the text is kept as it was."));
     }
     return QString::fromStdU32String(work);
 }

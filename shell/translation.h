@@ -6,5 +6,6 @@
 #include <QString>
 
 class QWidget;
+class UserPrompts;
 
-QString translated(const QString& text, QWidget* parent);
+QString translated(const QString& text, UserPrompts& prompts, QWidget* parent);

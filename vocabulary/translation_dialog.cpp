@@ -149,7 +149,7 @@ bool CTranslationDialog::refuseUnstorablePair() {
                                                     trim_white_space(m_accentField->text()));
     if (problem.isEmpty())
         return false;
-    UserPrompts::message(this, PromptKind::Warning, problem);
+    prompts_->message(this, PromptKind::Warning, problem);
     return true;
 }
 

@@ -9,11 +9,15 @@
 
 class AutoRadioButton;
 class QLineEdit;
+class UserPrompts;
 
 class CTranslationDialog : public TemplateDialog {
     Q_OBJECT
 public:
     CTranslationDialog();
+
+    // Where a refused pair is told; set before the dialog runs.
+    void setPrompts(UserPrompts& prompts) { prompts_ = &prompts; }
 
     // 'F' for a full word, 'P' for a part word, or the type character of an
     // edited pair as the word file held it.
@@ -32,6 +36,7 @@ private:
     void fillAccent();
     bool refuseUnstorablePair();
 
+    UserPrompts* prompts_ = nullptr;
     AutoRadioButton* m_fullWord = nullptr;
     AutoRadioButton* m_partWord = nullptr;
     QLineEdit* m_accentField = nullptr;

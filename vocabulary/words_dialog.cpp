@@ -23,6 +23,7 @@ const QString kSeparator = QStringLiteral(" / ");
 // first '/', so a pair of the file whose ABN text holds a '/' comes back
 // whole.
 constexpr int kAbnLengthRole = Qt::UserRole + 1;
+constexpr int kTypeRole = Qt::UserRole;
 
 using namespace dlg;
 
@@ -68,7 +69,7 @@ bool CWordsDialog::onInitDialog() {
 
 void CWordsDialog::addItem(char32_t type, const QString& abn, const QString& accent) {
     const int index = m_wordList->addString(abn + kSeparator + accent);
-    m_wordList->setItemData(index, static_cast<qintptr>(type));
+    m_wordList->item(index)->setData(kTypeRole, static_cast<uint>(type));
     m_wordList->item(index)->setData(kAbnLengthRole, abn.size());
 }
 
@@ -76,7 +77,7 @@ UserWord CWordsDialog::splitItem(int index) const {
     const QListWidgetItem* item = m_wordList->item(index);
     const QString text = item->text();
     const auto abn_length = item->data(kAbnLengthRole).value<qsizetype>();
-    return UserWord{static_cast<char32_t>(m_wordList->itemData(index)),
+    return UserWord{static_cast<char32_t>(item->data(kTypeRole).toUInt()),
                     trim_white_space(text.left(abn_length)).toStdString(),
                     trim_white_space(text.mid(abn_length + kSeparator.size())).toStdString()};
 }
@@ -87,6 +88,7 @@ void CWordsDialog::OnEditWord() {
         return;
     const UserWord pair = splitItem(selected);
     CTranslationDialog& translation = theTranslationDialog();
+    translation.setPrompts(*prompts_);
     translation.m_type = pair.type;
     translation.m_abn = QString::fromStdString(pair.abn);
     translation.m_accent = QString::fromStdString(pair.accent);
@@ -100,6 +102,7 @@ void CWordsDialog::OnEditWord() {
 
 void CWordsDialog::OnAddWord() {
     CTranslationDialog& translation = theTranslationDialog();
+    translation.setPrompts(*prompts_);
     translation.m_abn.clear();
     translation.m_accent.clear();  // m_type stays as the last run left it
     if (translation.doModal() != res::IDOK)
@@ -138,7 +141,7 @@ void CWordsDialog::onDestroy() {
     // this dialog's own changes go in.
     const Result result = apply_user_word_edits(user_word_file_path(), m_pairsAsOpened, listedPairs());
     if (!result)
-        tell_profile_not_written(nullptr, QString::fromStdString(result.message));
+        tell_profile_not_written(*prompts_, nullptr, QString::fromStdString(result.message));
 }
 
 CWordsDialog& theWordsDialog() {

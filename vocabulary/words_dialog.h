@@ -10,11 +10,16 @@
 #include "word_file.h"
 
 class ListBox;
+class UserPrompts;
 
 class CWordsDialog : public TemplateDialog {
     Q_OBJECT
 public:
     CWordsDialog();
+
+    // Where this dialog and its Translation dialog tell what went wrong;
+    // set before the dialog runs.
+    void setPrompts(UserPrompts& prompts) { prompts_ = &prompts; }
 
 protected:
     bool onInitDialog() override;
@@ -29,6 +34,7 @@ private:
     UserWord splitItem(int index) const;
     std::vector<UserWord> listedPairs() const;
 
+    UserPrompts* prompts_ = nullptr;
     ListBox* m_wordList = nullptr;
     std::vector<UserWord> m_pairsAsOpened;  // what the closing compares the list with
 };

@@ -45,6 +45,8 @@ private slots:
     void profileWriteOnAFullDiskKeepsTheWords();
 
 private:
+    void startEditor(const QString& path);
+
     std::unique_ptr<ConfigFixture> config_;
     std::unique_ptr<PromptRecorder> prompts_;
     std::unique_ptr<CRarideveApp> app_;
@@ -60,6 +62,11 @@ void EditorFileFaultTest::cleanup() {
     prompts_.reset();
     QFile::setPermissions(config_->path("docs"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     config_.reset();
+}
+
+void EditorFileFaultTest::startEditor(const QString& path) {
+    app_ = make_editor({CommandLineInfo::Action::FileOpen, path, {}}, *prompts_);
+    QCOMPARE(app_->initInstance(), CRarideveApp::StartOutcome::RunLoop);
 }
 
 void EditorFileFaultTest::failedSaveLosesNothing_data() {
@@ -78,9 +85,7 @@ void EditorFileFaultTest::failedSaveLosesNothing() {
     const QString path = config_->path("docs/water.txt");
     write_file(path, old_bytes);
 
-    app_ = std::make_unique<CRarideveApp>(CommandLineInfo{CommandLineInfo::Action::FileOpen, path, {}});
-    app_->setStartupHooks({[] { return 0; }, [](std::chrono::milliseconds) {}});
-    QCOMPARE(app_->initInstance(), CRarideveApp::StartOutcome::RunLoop);
+    startEditor(path);
     app_->view()->moveCursor(QTextCursor::End);
     app_->view()->insertPlainText(QStringLiteral("\nEn nog veel meer tekst, langer dan het oude bestand."));
     QVERIFY(app_->document()->isModified());
@@ -117,9 +122,7 @@ void EditorFileFaultTest::writableFileInAReadOnlyFolderIsSavedInPlace() {
     const QString path = config_->path("docs/water.txt");
     write_file(path, "water");
     const ino_t inode = inode_of(path);
-    app_ = std::make_unique<CRarideveApp>(CommandLineInfo{CommandLineInfo::Action::FileOpen, path, {}});
-    app_->setStartupHooks({[] { return 0; }, [](std::chrono::milliseconds) {}});
-    QCOMPARE(app_->initInstance(), CRarideveApp::StartOutcome::RunLoop);
+    startEditor(path);
     app_->view()->insertPlainText(QStringLiteral("koud "));
     const QString text = app_->view()->wholeText();
 
@@ -148,13 +151,12 @@ void EditorFileFaultTest::profileWriteOnAFullDiskKeepsTheWords() {
     QVERIFY(QDir().mkpath(config_->path("rarideve")));
     write_file(config_->wordFile(), old_bytes);
     ProfileFile profile(config_->wordFile().toStdString());
-    bool written = true;
-    {
+    const UiResult<> written = [&] {
         FileSizeLimit disk_full(old_bytes.size());
-        written = profile.writeString("Recent File List", "File1", "/a/much/longer/path/than/before.txt");
-    }
-    QVERIFY(!written);
-    QVERIFY(!profile.lastError().isEmpty());
+        return profile.writeString("Recent File List", "File1", "/a/much/longer/path/than/before.txt");
+    }();
+    QVERIFY(!written.ok());
+    QVERIFY(!written.message().isEmpty());
     QCOMPARE(read_file(config_->wordFile()), old_bytes);
     // Nothing but the file and the writers' lock file.
     QCOMPARE(QDir(config_->path("rarideve")).entryList(QDir::Files | QDir::Hidden),

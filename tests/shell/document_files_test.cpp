@@ -97,6 +97,8 @@ private slots:
     void fileChangedOnDiskIsSavedOverOnlyWhenAllowed_data();
     void fileChangedOnDiskIsSavedOverOnlyWhenAllowed();
     void nameThatIsNotUtf8OpensSavesAndIsRemembered();
+    void namesKeepEveryByte_data();
+    void namesKeepEveryByte();
 
 private:
     void start(const QString& file = {});
@@ -122,8 +124,7 @@ void DocumentFilesTest::cleanup() {
 
 void DocumentFilesTest::start(const QString& file) {
     using Action = CommandLineInfo::Action;
-    app_ = std::make_unique<CRarideveApp>(CommandLineInfo{file.isEmpty() ? Action::FileNew : Action::FileOpen, file, {}});
-    app_->setStartupHooks({[] { return 0; }, [](std::chrono::milliseconds) {}});
+    app_ = make_editor({file.isEmpty() ? Action::FileNew : Action::FileOpen, file, {}}, *prompts_);
     QCOMPARE(app_->initInstance(), CRarideveApp::StartOutcome::RunLoop);
 }
 
@@ -277,6 +278,26 @@ void DocumentFilesTest::nameThatIsNotUtf8OpensSavesAndIsRemembered() {
     const QByteArray profile = read_file(config_->wordFile());
     QVERIFY(profile.startsWith("[Flerps Wogts]\nFcaf\xc3\xa9#kafee\n"));
     QCOMPARE(QString::fromUtf8(profile).toUtf8(), profile);
+}
+
+void DocumentFilesTest::namesKeepEveryByte_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("shown");  // what is not UTF-8 shows as U+FFFD
+    QTest::newRow("UTF-8") << QByteArray("/caf\xc3\xa9/\xf0\x9f\x98\x80") << QString::fromUtf8("/café/😀");
+    QTest::newRow("Latin-1") << QByteArray("caf\xe9.txt") << QString::fromUtf8("caf\uFFFD.txt");
+    QTest::newRow("overlong") << QByteArray("a\xc0\xaf" "b") << QString::fromUtf8("a\uFFFD\uFFFDb");
+    QTest::newRow("surrogate") << QByteArray("\xed\xa0\x80") << QString::fromUtf8("\uFFFD\uFFFD\uFFFD");
+    QTest::newRow("beyond U+10FFFF") << QByteArray("\xf4\x90\x80\x80") << QString::fromUtf8("\uFFFD\uFFFD\uFFFD\uFFFD");
+    QTest::newRow("cut short at the end") << QByteArray("x\xe2\x82") << QString::fromUtf8("x\uFFFD\uFFFD");
+    QTest::newRow("lead byte before ASCII") << QByteArray("\xe2" "a") << QString::fromUtf8("\uFFFDa");
+}
+
+void DocumentFilesTest::namesKeepEveryByte() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, shown);
+    const QString name = file_name_from_bytes(bytes);
+    QCOMPARE(file_name_bytes(name), bytes);
+    QCOMPARE(shown_file_name(name), shown);
 }
 
 QTEST_MAIN(DocumentFilesTest)

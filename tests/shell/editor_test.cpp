@@ -2,14 +2,19 @@
 // Spelling, refused and failed files, the recent-file list across restarts
 // beside the user's words, drops, the bars and their toggles, and the menu,
 // toolbar, keys, prompts and indicators against the resource tables.
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QStatusBar>
 #include <QTextBlock>
 #include <QToolBar>
@@ -75,8 +80,11 @@ private slots:
     void titleMarksUnsavedChanges();
     void statusBarShowsCaretEncodingAndLineEnds();
     void windowPlacementSurvivesARestart();
+    void placementThatCannotBeWrittenIsTold();
     void dialogsOpenCentredOverTheFrame();
     void previewClosesWithItsOwnCommand();
+    void printSetupChangesThePageQuietly();
+    void messageBoxesCarryTheProgramTitle();
 
 private:
     void start(const CommandLineInfo& info = {});
@@ -111,8 +119,7 @@ void EditorTest::cleanup() {
 }
 
 void EditorTest::start(const CommandLineInfo& info) {
-    app_ = std::make_unique<CRarideveApp>(info);
-    app_->setStartupHooks({[] { return 0; }, [](std::chrono::milliseconds) {}});
+    app_ = make_editor(info, *prompts_);
     QCOMPARE(app_->initInstance(), CRarideveApp::StartOutcome::RunLoop);
 }
 
@@ -146,7 +153,7 @@ void EditorTest::startUpShowsTheSplashThenTheFrame() {
     std::vector<std::chrono::milliseconds> pauses;
     int splash_template = 0;
     bool frame_during_pause = true;
-    app_ = std::make_unique<CRarideveApp>(CommandLineInfo{});
+    app_ = make_editor({}, *prompts_);
     app_->setStartupHooks({[] { return 3; },
                            [&](std::chrono::milliseconds pause) {
                                pauses.push_back(pause);
@@ -432,7 +439,8 @@ void EditorTest::resourcesMatchTheTables() {
     for (QAction* popup : frame()->menuBar()->actions()) {
         QStringList items;
         for (QAction* item : popup->menu()->actions())
-            items.append(item->isSeparator() ? "-" : item->text());
+            if (item->isVisible())
+                items.append(item->isSeparator() ? "-" : item->text());
         shown.append({popup->text(), items});
     }
     QCOMPARE(shown, menu);
@@ -736,6 +744,19 @@ void EditorTest::windowPlacementSurvivesARestart() {
     QVERIFY(!frame()->statusBar()->isHidden());
 }
 
+void EditorTest::placementThatCannotBeWrittenIsTold() {
+    // A plain file where the configuration folder belongs: no write can succeed.
+    write("rarideve", "not a folder");
+    start();
+    QVERIFY(frame()->close());
+    QCOMPARE(prompts_->prompts.size(), 1);
+    QCOMPARE(prompts_->prompts.front().kind, PromptKind::Error);
+    QVERIFY2(prompts_->prompts.front().text.startsWith(
+                 "The change could not be saved; Rarideve.ini stays as it was.\n"),
+             qPrintable(prompts_->prompts.front().text));
+    QCOMPARE(read_file(config_->path("rarideve")), QByteArray("not a folder"));
+}
+
 void EditorTest::dialogsOpenCentredOverTheFrame() {
     start();
     frame()->resize(700, 500);
@@ -785,6 +806,57 @@ void EditorTest::previewClosesWithItsOwnCommand() {
     trigger(res::ID_FILE_PRINT_PREVIEW);
     QVERIFY(shown_in_bar);
     QVERIFY(!QApplication::activeModalWidget());
+}
+
+// What Qt logs meanwhile: nothing, in normal use.
+QStringList logged_messages;
+
+void EditorTest::printSetupChangesThePageQuietly() {
+    start();
+    const QPageLayout before = app_->printService().pageLayout();
+    QCOMPARE(before.margins(QPageLayout::Millimeter), QMarginsF(15, 15, 15, 15));
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& text) { logged_messages.append(text); });
+    logged_messages.clear();
+    QString title;
+    const auto answer = [&title](bool accept) {
+        QTimer::singleShot(0, [&title, accept] {
+            QDialog* dialog = nullptr;
+            QTRY_VERIFY((dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())));
+            title = dialog->windowTitle();
+            dialog->findChild<QComboBox*>()->setCurrentText("A5");
+            dialog->findChildren<QRadioButton*>().last()->setChecked(true);  // Landskaip
+            dialog->findChildren<QDoubleSpinBox*>().first()->setValue(20);   // the left margin
+            accept ? dialog->accept() : dialog->reject();
+        });
+    };
+    answer(false);
+    trigger(res::ID_FILE_PRINT_SETUP);
+    QCOMPARE(app_->printService().pageLayout().margins(QPageLayout::Millimeter), QMarginsF(15, 15, 15, 15));
+    answer(true);
+    trigger(res::ID_FILE_PRINT_SETUP);
+    qInstallMessageHandler(previous);
+
+    QCOMPARE(title, QString("Print Seitup"));
+    const QPageLayout after = app_->printService().pageLayout();
+    QCOMPARE(after.pageSize().id(), QPageSize::A5);
+    QCOMPARE(after.orientation(), QPageLayout::Landscape);
+    QCOMPARE(after.margins(QPageLayout::Millimeter), QMarginsF(20, 15, 15, 15));
+    QVERIFY2(logged_messages.isEmpty(), qPrintable(logged_messages.join('\n')));
+    QVERIFY(prompts_->prompts.isEmpty());
+}
+
+void EditorTest::messageBoxesCarryTheProgramTitle() {
+    const CRarideveApp app(CommandLineInfo{});
+    QString title;
+    QTimer::singleShot(0, [&title] {
+        QMessageBox* box = nullptr;
+        QTRY_VERIFY((box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())));
+        title = box->windowTitle();
+        box->button(QMessageBox::No)->click();
+    });
+    QCOMPARE(app.prompts().ask(nullptr, AnswerSet::YesNoCancel, "Save changes to water.txt?"), Answer::No);
+    QCOMPARE(title, QString("flerpomaat"));
 }
 
 QTEST_MAIN(EditorTest)

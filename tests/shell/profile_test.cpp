@@ -84,9 +84,9 @@ void ProfileTest::writeChangesOnlyTheKey() {
     if (!before.isNull())
         write_file(config_->wordFile(), before);
     ProfileFile profile(profilePath());
-    QVERIFY2(profile.write(QStringLiteral("Recent File List"),
-                           {{key, value.isNull() ? std::nullopt : std::optional(value)}}),
-             qPrintable(profile.lastError()));
+    const auto written =
+        profile.write(QStringLiteral("Recent File List"), {{key, value.isNull() ? std::nullopt : std::optional(value)}});
+    QVERIFY2(written.ok(), qPrintable(written.message()));
     QCOMPARE(read_file(config_->wordFile()), after);
 }
 
@@ -132,10 +132,11 @@ void ProfileTest::failedWriteLeavesTheFile() {
     write_file(config_->path("blocker"), "not a folder");
     ProfileFile profile(config_->path("blocker/Rarideve.ini").toStdString());
     QSignalSpy told(&profile, &ProfileFile::writeFailed);
-    QVERIFY(!profile.writeString("Settings", "PreviewPages", "2"));
-    QVERIFY(!profile.lastError().isEmpty());
+    const auto written = profile.writeString("Settings", "PreviewPages", "2");
+    QVERIFY(!written.ok());
+    QVERIFY(!written.message().isEmpty());
     QCOMPARE(told.size(), 1);
-    QCOMPARE(told.front().front().toString(), profile.lastError());
+    QCOMPARE(told.front().front().toString(), written.message());
     QCOMPARE(read_file(config_->path("blocker")), QByteArray("not a folder"));
 }
 

@@ -1,6 +1,6 @@
 // Helpers shared by the editor's tests: a fresh configuration folder per
-// test, a recorder that answers message boxes and file prompts, and small
-// file utilities.
+// test, a recorder that answers message boxes and file prompts, the editor
+// started on it, and small file utilities.
 #pragma once
 
 #include <QByteArray>
@@ -10,7 +10,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <deque>
+#include <memory>
 
+#include "rarideve_app.h"
 #include "user_prompts.h"
 
 // A temporary folder that is also $XDG_CONFIG_HOME while the object lives.
@@ -28,19 +30,16 @@ private:
 
 // Answers every prompt from queues (Cancel and no file name when they run
 // dry) and keeps what was asked.
-class PromptRecorder {
+class PromptRecorder : public UserPrompts {
 public:
-    PromptRecorder() {
-        UserPrompts::setResponder({[this](const Prompt& prompt) {
-                                       prompts.append(prompt);
-                                       return take(answers, Answer::Cancel);
-                                   },
-                                   [this](FileNamePrompt kind, const QString&) {
-                                       file_prompts.append(kind);
-                                       return take(file_names, QString());
-                                   }});
+    Answer answer(QWidget*, const Prompt& prompt) override {
+        prompts.append(prompt);
+        return take(answers, Answer::Cancel);
     }
-    ~PromptRecorder() { UserPrompts::clearResponder(); }
+    QString fileName(QWidget*, FileNamePrompt kind, const QString&) override {
+        file_prompts.append(kind);
+        return take(file_names, QString());
+    }
 
     QStringList texts() const {
         QStringList all;
@@ -64,6 +63,15 @@ private:
         return next;
     }
 };
+
+// The editor as the command line `info` starts it, with the first splash
+// screen and no pause, asking `prompts`; initInstance() is left to the test.
+inline std::unique_ptr<CRarideveApp> make_editor(const CommandLineInfo& info, UserPrompts& prompts) {
+    auto app = std::make_unique<CRarideveApp>(info);
+    app->setStartupHooks({[] { return 0; }, [](std::chrono::milliseconds) {}});
+    app->setPrompts(prompts);
+    return app;
+}
 
 inline void write_file(const QString& path, const QByteArray& bytes) {
     QFile file(path);

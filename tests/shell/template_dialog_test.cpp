@@ -26,7 +26,7 @@ int run_modal(TemplateDialog& dialog, const std::function<void()>& during) {
         if (QTest::qWaitForWindowActive(&dialog))
             during();
         if (dialog.isVisible())
-            dialog.endDialog(-99);
+            dialog.done(-99);
     });
     return dialog.doModal();
 }
@@ -244,14 +244,14 @@ void TemplateDialogTest::listBoxSortsWithoutRegardToCase() {
     // Equal texts keep the order they came in.
     for (const char* text : {"zaak / zaik", "Boek / boek", "appel / appel", "Appel / appel"}) {
         const int index = list.addString(text);
-        list.setItemData(index, text[0]);
+        list.item(index)->setData(Qt::UserRole, text[0]);
     }
     QStringList order;
     for (int i = 0; i < list.count(); ++i)
-        order.append(list.text(i));
+        order.append(list.item(i)->text());
     QCOMPARE(order, QStringList({"appel / appel", "Appel / appel", "Boek / boek", "zaak / zaik"}));
-    QCOMPARE(list.itemData(1), qintptr('A'));
-    QCOMPARE(list.itemData(3), qintptr('z'));
+    QCOMPARE(list.item(1)->data(Qt::UserRole).toInt(), int('A'));
+    QCOMPARE(list.item(3)->data(Qt::UserRole).toInt(), int('z'));
 
     ListBox unsorted(false);
     unsorted.addString("b");
@@ -266,7 +266,7 @@ void TemplateDialogTest::listBoxSelectionAfterDelete() {
     list.setCurrentSelection(2);
     list.deleteString(0);  // another item goes: the selection moves with its item
     QCOMPARE(list.currentSelection(), 1);
-    QCOMPARE(list.text(1), QString("c"));
+    QCOMPARE(list.item(1)->text(), QString("c"));
     list.deleteString(1);  // the selected item goes: nothing stays selected
     QCOMPARE(list.currentSelection(), -1);
     list.setCurrentSelection(-1);

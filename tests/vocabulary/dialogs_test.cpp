@@ -30,6 +30,17 @@ void write_file(const std::filesystem::path& file, const std::string& bytes) {
     std::ofstream(file, std::ios::binary) << bytes;
 }
 
+// Keeps the text of every message instead of showing it.
+class MessageList : public UserPrompts {
+public:
+    Answer answer(QWidget*, const Prompt& prompt) override {
+        texts << prompt.text;
+        return Answer::Ok;
+    }
+
+    QStringList texts;
+};
+
 QString translated(const QString& text) {
     auto unicode = text.toStdU32String();
     translate_unicode(unicode);
@@ -126,7 +137,7 @@ QStringList items_of(CWordsDialog& words) {
     QStringList items;
     ListBox* list = word_list(words);
     for (int i = 0; i < list->count(); ++i)
-        items << list->text(i);
+        items << list->item(i)->text();
     return items;
 }
 
@@ -206,7 +217,7 @@ class DialogsTest : public QObject {
     Q_OBJECT
 
     std::unique_ptr<QTemporaryDir> config_;
-    QStringList messages_;
+    MessageList messages_;
 
     std::filesystem::path ini() const { return user_word_file_path(); }
 
@@ -221,17 +232,13 @@ private slots:
         qputenv("XDG_CONFIG_HOME", config_->path().toLocal8Bit());
         install_user_word_loader(user_word_file_path());
         theTranslationDialog().m_type = U'F';
-        messages_.clear();
-        UserPrompts::setResponder({[this](const Prompt& prompt) {
-                                       messages_ << prompt.text;
-                                       return Answer::Ok;
-                                   },
-                                   {}});
+        messages_.texts.clear();
+        theWordsDialog().setPrompts(messages_);
+        theTranslationDialog().setPrompts(messages_);
     }
 
     void cleanup() {
         forget_pending_waits();
-        UserPrompts::clearResponder();
         set_user_word_source({});
         qunsetenv("XDG_CONFIG_HOME");
         config_.reset();
@@ -253,7 +260,7 @@ private slots:
             close_by(words, closing);
         });
         QCOMPARE(read_file(ini()), kFixtureRewritten);
-        QVERIFY(messages_.isEmpty());
+        QVERIFY(messages_.texts.isEmpty());
     }
 
     void each_run_reads_the_file_afresh() {
@@ -523,8 +530,8 @@ private slots:
         run_translation([&](CTranslationDialog& translation) {
             click(translation, res::IDOK);
             QVERIFY(translation.isVisible());
-            QCOMPARE(messages_.size(), 1);
-            QVERIFY2(messages_[0].contains(message), qPrintable(messages_[0]));
+            QCOMPARE(messages_.texts.size(), 1);
+            QVERIFY2(messages_.texts[0].contains(message), qPrintable(messages_.texts[0]));
             click(translation, res::IDCANCEL);
         });
     }
@@ -545,7 +552,7 @@ private slots:
         theTranslationDialog().m_accent = accent;
         const int result = run_translation([](CTranslationDialog& translation) { click(translation, res::IDOK); });
         QCOMPARE(result, res::IDOK);
-        QVERIFY2(messages_.isEmpty(), qPrintable(messages_.join('\n')));
+        QVERIFY2(messages_.texts.isEmpty(), qPrintable(messages_.texts.join('\n')));
     }
 
     void a_failed_rewrite_is_told_and_the_old_file_stays() {
@@ -557,8 +564,8 @@ private slots:
             click(words, res::IDOK);
         });
         QCOMPARE(read_file(ini()), kFixture);
-        QCOMPARE(messages_.size(), 1);
-        QVERIFY2(messages_[0].contains("Rarideve.bak"), qPrintable(messages_[0]));
+        QCOMPARE(messages_.texts.size(), 1);
+        QVERIFY2(messages_.texts[0].contains("Rarideve.bak"), qPrintable(messages_.texts[0]));
     }
 };
 
