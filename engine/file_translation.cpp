@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -299,33 +300,53 @@ private:
 // Collects output bytes and writes them in large pieces.
 class Writer {
 public:
-    explicit Writer(const StreamIo& io) : io_(io) { buffer_.reserve(kChunk + 8); }
+    explicit Writer(const StreamIo& io) : io_(io), buffer_(new char[kBufferSize]) {}
     void put(const char* bytes, size_t n) {
-        if (buffer_.size() + n > kChunk) flush();
+        if (used_ + n > kChunk) flush();
         if (n > kChunk) {
             write(bytes, n);
             return;
         }
-        buffer_.append(bytes, n);
+        std::memcpy(buffer_.get() + used_, bytes, n);
+        used_ += n;
     }
     void put(char c) {
-        if (buffer_.size() == kChunk) flush();
-        buffer_.push_back(c);
+        if (used_ == kChunk) flush();
+        buffer_[used_++] = c;
+    }
+    // Engine bytes as UTF-8, each its Windows-1252 character.
+    void put_as_utf8(const char* bytes, size_t n) {
+        const auto& table = utf8_of_byte();
+        constexpr size_t kPiece = kChunk / 4;
+        for (size_t done = 0; done < n; done += kPiece) {
+            const size_t piece = std::min(kPiece, n - done);
+            if (used_ + 4 * piece > kChunk) flush();
+            char* out = buffer_.get() + used_;
+            for (size_t i = done; i < done + piece; ++i) {
+                const auto& utf8 = table[static_cast<unsigned char>(bytes[i])];
+                std::memcpy(out, utf8.bytes, 4);  // the buffer has room for all four
+                out += utf8.size;
+            }
+            used_ = static_cast<size_t>(out - buffer_.get());
+        }
     }
     bool flush() {
-        write(buffer_.data(), buffer_.size());
-        buffer_.clear();
+        write(buffer_.get(), used_);
+        used_ = 0;
         return !failed_;
     }
     bool failed() const { return failed_; }
 
 private:
+    static constexpr size_t kBufferSize = kChunk + 8;
+
     void write(const char* bytes, size_t n) {
         if (n == 0 || failed_) return;
         failed_ = !io_.write(bytes, n);
     }
     const StreamIo& io_;
-    std::string buffer_;
+    std::unique_ptr<char[]> buffer_;
+    size_t used_ = 0;
     bool failed_ = false;
 };
 
@@ -363,22 +384,15 @@ public:
 
 private:
     void decode(const char* bytes, size_t n) {
-        const auto& table = utf8_of_byte();
         for (size_t i = 0; i < n; ++i) {
-            if (!utf8_) {
-                // Windows-1252 out is the engine's bytes: a run without a
-                // stand-in goes out whole.
-                size_t run = i;
-                while (run < n && !is_stand_in(static_cast<unsigned char>(bytes[run]))) ++run;
-                writer_.put(bytes + i, run - i);
-                if (run == n) return;
-                i = run;
-            }
+            // A run without a stand-in goes out whole.
+            size_t run = i;
+            while (run < n && !is_stand_in(static_cast<unsigned char>(bytes[run]))) ++run;
+            if (utf8_) writer_.put_as_utf8(bytes + i, run - i);
+            else writer_.put(bytes + i, run - i);
+            if (run == n) return;
+            i = run;
             const auto b = static_cast<unsigned char>(bytes[i]);
-            if (!is_stand_in(b)) {
-                writer_.put(table[b].bytes, table[b].size);
-                continue;
-            }
             const std::uint64_t group = b == current_stand_in_ ? groups_ : groups_ + 1;
             if (group > carried_.count() && !source_.exhausted()) {
                 waiting_.assign(bytes + i, n - i);
@@ -389,7 +403,7 @@ private:
             // More groups than carried characters cannot come from the text;
             // such a byte keeps its own character rather than being dropped.
             if (groups_ <= carried_.count()) put_character(carried_.take(groups_ - 1));
-            else if (utf8_) writer_.put(table[b].bytes, table[b].size);
+            else if (utf8_) writer_.put_as_utf8(bytes + i, 1);
             else writer_.put(static_cast<char>(b));
         }
     }
