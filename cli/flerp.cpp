@@ -1,6 +1,6 @@
-// flerp: the command-line filter. Translates each file (or standard input)
-// in turn, in one process, streaming, and writes the accent to standard
-// output in the encoding the input came in.
+// flerp: the command-line filter, a thin front end to libflerp. Translates
+// each file (or standard input) in turn, in one process, streaming, and
+// writes the accent to standard output in the encoding the input came in.
 #include <fcntl.h>
 #include <getopt.h>
 #include <unistd.h>
@@ -8,14 +8,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <new>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "text_file.h"
-#include "translate.h"
-#include "word_file.h"
+#include "flerp.h"
 
 namespace {
 
@@ -57,10 +54,8 @@ void print_file_error(const std::string& name, const std::string& cause) {
     std::fprintf(stderr, "flerp: %s: %s\n", name.c_str(), cause.c_str());
 }
 
-enum class WordSource { EditorFile, GivenFile, None };
-
 struct Options {
-    WordSource words = WordSource::EditorFile;
+    flerp_words words = FLERP_WORDS_USER;
     std::string words_file;
     std::vector<std::string> inputs;
 };
@@ -89,7 +84,7 @@ std::optional<int> parse_options(int argc, char** argv, Options& options) {
                     return kExitUsage;
                 }
                 words_chosen = true;
-                options.words = c == kWords ? WordSource::GivenFile : WordSource::None;
+                options.words = c == kWords ? FLERP_WORDS_FILE : FLERP_WORDS_NONE;
                 if (c == kWords) options.words_file = optarg;
                 break;
             case kHelp:
@@ -113,50 +108,43 @@ std::optional<int> parse_options(int argc, char** argv, Options& options) {
     return std::nullopt;
 }
 
-enum class Filtered { Whole, NotWhole, OutputLost };
+// How one input went; Stopped ends the run (the output or the word file is
+// lost for every input after it).
+enum class Filtered { Whole, NotWhole, Stopped };
 
 // Translates one input to standard output.
-Filtered filter_one(const std::string& name) {
+Filtered filter_one(const std::string& name, const Options& options) {
     const bool standard_input = name == "-";
     const int input = standard_input ? STDIN_FILENO : ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
     if (input < 0) {
         print_file_error(name, std::strerror(errno));
         return Filtered::NotWhole;
     }
-    const auto result = translate_descriptor(input, STDOUT_FILENO);
+    const char* words_file = options.words == FLERP_WORDS_FILE ? options.words_file.c_str() : nullptr;
+    const flerp_result result = flerp_translate_fd(input, STDOUT_FILENO, options.words, words_file);
+    const int error = errno;
     if (!standard_input) ::close(input);
-    switch (result.status) {
-        case StreamStatus::Complete:
+    switch (result) {
+        case FLERP_OK:
             return Filtered::Whole;
-        case StreamStatus::WriteFailed:
-            std::fprintf(stderr, "flerp: %s\n", result.message.c_str());
-            return Filtered::OutputLost;
-        case StreamStatus::ScannerLimit:
-        case StreamStatus::ReadFailed:
-            print_file_error(name, result.message);
+        case FLERP_WORD_FILE_UNREADABLE:
+            print_file_error(options.words_file, std::strerror(error));
+            return Filtered::Stopped;
+        case FLERP_WRITE_FAILED:
+            std::fprintf(stderr, "flerp: write error: %s\n", std::strerror(error));
+            return Filtered::Stopped;
+        case FLERP_READ_FAILED:
+            print_file_error(name, std::strerror(error));
+            return Filtered::NotWhole;
+        case FLERP_OUT_OF_MEMORY:
+            print_file_error(name, std::strerror(ENOMEM));
+            return Filtered::NotWhole;
+        case FLERP_SCANNER_LIMIT:
+        case FLERP_BAD_ARGUMENT:
+            print_file_error(name, flerp_result_message(result));
             return Filtered::NotWhole;
     }
     return Filtered::NotWhole;
-}
-
-// Sets up the user's word pairs; false when a named word file is unusable.
-bool set_up_words(const Options& options) {
-    switch (options.words) {
-        case WordSource::None:
-            set_user_word_source(nullptr);
-            return true;
-        case WordSource::EditorFile:
-            install_user_word_loader(user_word_file_path());
-            return true;
-        case WordSource::GivenFile:
-            if (const auto words = read_whole_file(options.words_file); !words.ok) {
-                print_file_error(options.words_file, std::strerror(words.error));
-                return false;
-            }
-            install_user_word_loader(options.words_file);
-            return true;
-    }
-    return false;
 }
 
 bool close_stdout() {
@@ -176,13 +164,11 @@ int main(int argc, char** argv) {
     if (const auto done = parse_options(argc, argv, options)) {
         return *done == 0 && !close_stdout() ? kExitFailure : *done;
     }
-    if (!set_up_words(options)) return kExitFailure;
-
     bool all_well = true;
     for (const auto& name : options.inputs) {
-        const auto filtered = filter_one(name);
+        const auto filtered = filter_one(name, options);
         all_well = all_well && filtered == Filtered::Whole;
-        if (filtered == Filtered::OutputLost) return kExitFailure;
+        if (filtered == Filtered::Stopped) return kExitFailure;
     }
     all_well = close_stdout() && all_well;
     return all_well ? 0 : kExitFailure;

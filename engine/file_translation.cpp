@@ -528,8 +528,8 @@ bool write_all(int fd, const char* bytes, size_t n) {
     return true;
 }
 
-// Copies the whole input into the spool file and goes back to its start;
-// an errno value on failure.
+// Copies the whole input into the spool file and goes back to its start,
+// where the translation begins reading; an errno value on failure.
 int spool(int input, int spool_fd) {
     std::string buffer(kChunk, '\0');
     for (;;) {

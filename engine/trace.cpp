@@ -1,7 +1,7 @@
 // Trace output of the rule actions and the word-table lookups.
 #include "trace.h"
 
-#include <cstdio>
+#include <charconv>
 
 #include "pipeline.h"
 #include "scanner.h"
@@ -9,8 +9,10 @@
 
 void emit_rule_trace(int number, const char* name) {
     if (translation_state.trace_lines) {
-        char formatted[16];
-        std::snprintf(formatted, sizeof formatted, " %d", number);
+        // to_chars rather than printf: the web build would carry all of
+        // printf for this one number.
+        char formatted[16] = {' '};
+        *std::to_chars(formatted + 1, formatted + sizeof formatted - 1, number).ptr = '\0';
         emit_string(formatted);
     }
     if (translation_state.trace_rules) {

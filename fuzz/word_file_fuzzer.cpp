@@ -5,13 +5,13 @@
 // back intact), and one fixed pair. Besides the sanitizers it checks that
 // - the rewrite succeeds and leaves no Rarideve.bak behind;
 // - the pairs it wrote read back as themselves, in order;
-// - everything outside the old section is kept as it was: the part before
-//   the header, and every later section, which gains one empty line before
-//   each of its '[' lines. Lines count in pieces of at most 511 characters,
-//   the way the reader takes them.
+// - everything outside the old section is kept byte for byte, whatever its
+//   encoding: the part before the header, and every later section, which
+//   gains one empty line before each of its '[' lines.
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <vector>
 
@@ -23,8 +23,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::u32string_view kHeader = U"[Flerps Wogts]";
-constexpr size_t kPieceLength = 511;
+constexpr std::string_view kHeader = "[Flerps Wogts]";
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 fs::path folder;
 
@@ -44,38 +44,38 @@ std::vector<UserWord> read_all() {
     return words;
 }
 
-// Where the pieces of the text start, in order.
-std::vector<size_t> piece_starts(std::u32string_view text) {
+// Where the lines of the file start: after each line feed, and after a
+// leading byte-order mark.
+std::vector<size_t> line_starts(std::string_view bytes) {
     std::vector<size_t> starts;
-    size_t in_line = 0;  // characters of the current line taken so far in this piece
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (in_line == 0) starts.push_back(i);
-        in_line = text[i] == U'\n' || in_line + 1 == kPieceLength ? 0 : in_line + 1;
+    for (size_t i = bytes.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0; i < bytes.size(); ++i) {
+        starts.push_back(i);
+        i = std::min(bytes.find('\n', i), bytes.size());
     }
     return starts;
 }
 
-// What must stand in the new file: the old text outside the section around
+// What must stand in the new file: the old bytes outside the section around
 // the header and the given pairs.
-std::u32string expected_text(std::u32string_view old_text, const std::vector<UserWord>& words) {
-    const auto starts = piece_starts(old_text);
+std::string expected_bytes(std::string_view old, const std::vector<UserWord>& words) {
+    const auto starts = line_starts(old);
     size_t header = 0;
-    while (header < starts.size() && old_text.substr(starts[header], kHeader.size()) != kHeader) ++header;
+    while (header < starts.size() && old.substr(starts[header], kHeader.size()) != kHeader) ++header;
 
-    const size_t before_end = header < starts.size() ? starts[header] : old_text.size();
-    std::u32string out(old_text.substr(0, before_end));
-    if (!out.empty() && out.back() != U'\n') out += U'\n';
+    std::string out(old.substr(0, header < starts.size() ? starts[header] : old.size()));
+    if (!out.empty() && out.back() != '\n' && out != kByteOrderMark) out += '\n';
     out += kHeader;
-    out += U'\n';
+    out += '\n';
     for (const auto& word : words) {
-        out += word.type + decode_utf8(word.abn) + U'#' + decode_utf8(word.accent) + U'\n';
+        out += encode_utf8(std::u32string(1, word.type)) + word.abn + '#' + word.accent + '\n';
     }
 
     size_t tail = header + 1;
-    while (tail < starts.size() && old_text[starts[tail]] != U'[') ++tail;
-    for (size_t i = tail < starts.size() ? starts[tail] : old_text.size(); i < old_text.size(); ++i) {
-        if (old_text[i] == U'[' && old_text[i - 1] == U'\n') out += U'\n';
-        out += old_text[i];
+    while (tail < starts.size() && old[starts[tail]] != '[') ++tail;
+    for (; tail < starts.size(); ++tail) {
+        if (old[starts[tail]] == '[') out += '\n';
+        const size_t end = tail + 1 < starts.size() ? starts[tail + 1] : old.size();
+        out += old.substr(starts[tail], end - starts[tail]);
     }
     return out;
 }
@@ -107,7 +107,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     write_file(ini(), bytes);
-    const auto old_file = decode_text_file(bytes);
 
     const auto words = pairs_to_write(read_all());
     const auto result = rewrite_user_words(ini(), words);
@@ -118,10 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_REQUIRE(written == words, "%zu pairs written, %zu read back", words.size(), written.size());
 
     const auto new_bytes = read_whole_file(ini());
-    FUZZ_REQUIRE(new_bytes.ok && is_valid_utf8(new_bytes.bytes), "the new file is not valid UTF-8");
-    const auto new_file = decode_text_file(new_bytes.bytes);
-    FUZZ_REQUIRE(new_file.byte_order_mark == old_file.byte_order_mark, "byte-order mark not kept");
-    FUZZ_REQUIRE(new_file.text == expected_text(old_file.text, words),
+    FUZZ_REQUIRE(new_bytes.ok && new_bytes.bytes == expected_bytes(bytes, words),
                  "the rest of the file was not kept\nold: %s\nnew: %s", printable(bytes).c_str(),
                  printable(new_bytes.bytes).c_str());
     return 0;

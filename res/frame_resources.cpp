@@ -31,12 +31,20 @@ constexpr std::array kFileMenu{
     command("&kap nâh", ID_APP_EXIT),
 };
 
+// Reidau, Seilect Ol, Faind, Faind Nekst and Reiplais stand beside the
+// original items, which keep their order.
 constexpr std::array kEditMenu{
     command("&Undau\tCtrl+Z", ID_EDIT_UNDO),
+    command("&Reidau\tCtrl+Y", ID_EDIT_REDO),
     separator(),
     command("Cu&t\tCtrl+X", ID_EDIT_CUT),
     command("&Caupy\tCtrl+C", ID_EDIT_COPY),
     command("&Peest\tCtrl+V", ID_EDIT_PASTE),
+    command("Seilect &Ol\tCtrl+Shift+A", ID_EDIT_SELECT_ALL),
+    separator(),
+    command("&Faind...\tCtrl+F", ID_EDIT_FIND),
+    command("Faind &Nekst\tF3", ID_EDIT_REPEAT),
+    command("Reipl&ais...\tCtrl+H", ID_EDIT_REPLACE),
     separator(),
     command("&Spelling\tF5", ID_EDIT_SPELLING),
 };
@@ -59,7 +67,7 @@ constexpr std::array kMainMenu{
     MenuPopup{"&Hellep", kHelpMenu},
 };
 
-// Ctrl+A opens a file: no key selects all the text.
+// Ctrl+A opens a file; Seilect Ol has Ctrl+Shift+A.
 constexpr std::array kAccelerators = std::to_array<Accelerator>({
     {"Ctrl+A", ID_FILE_OPEN},
     {"Ctrl+C", ID_EDIT_COPY},
@@ -76,6 +84,13 @@ constexpr std::array kAccelerators = std::to_array<Accelerator>({
     {"Shift+Ins", ID_EDIT_PASTE},
     {"Ctrl+X", ID_EDIT_CUT},
     {"Ctrl+Z", ID_EDIT_UNDO},
+    // Beyond the original keys, none of them taken from it.
+    {"Ctrl+Y", ID_EDIT_REDO},
+    {"Ctrl+Shift+Z", ID_EDIT_REDO},
+    {"Ctrl+Shift+A", ID_EDIT_SELECT_ALL},
+    {"Ctrl+F", ID_EDIT_FIND},
+    {"F3", ID_EDIT_REPEAT},
+    {"Ctrl+H", ID_EDIT_REPLACE},
 });
 
 constexpr std::array<std::uint16_t, 4> kToolbarHeader{1, 16, 15, 11};

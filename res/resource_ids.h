@@ -24,8 +24,11 @@ inline constexpr int IDD_SPLASH3 = 143;
 inline constexpr int IDD_SPLASH4 = 144;
 inline constexpr int IDD_SPLASH5 = 145;
 inline constexpr int IDD_SPLASH6 = 146;
+inline constexpr int IDD_FIND = 147;
+inline constexpr int IDD_REPLACE = 148;
 
-// Dialog results and the buttons that give them.
+// Dialog results and the buttons that give them (the dialog template
+// format's own numbers).
 inline constexpr int IDOK = 1;
 inline constexpr int IDCANCEL = 2;
 
@@ -39,6 +42,10 @@ inline constexpr int IDC_PART_WORD = 1006;
 inline constexpr int IDC_FULL_WORD = 1007;
 inline constexpr int IDC_ADD_WORD = 1008;
 inline constexpr int IDC_DELETE_WORD = 1009;
+inline constexpr int IDC_FIND_WHAT = 1010;
+inline constexpr int IDC_REPLACE_WITH = 1011;
+inline constexpr int IDC_REPLACE = 1012;
+inline constexpr int IDC_REPLACE_ALL = 1013;
 
 // The program's own commands.
 inline constexpr int ID_EDIT_SPELLING = 32771;
@@ -78,6 +85,9 @@ inline constexpr int ID_PREV_PANE = 57681;
 inline constexpr int AFX_IDS_APP_TITLE = 57344;
 inline constexpr int AFX_IDS_IDLEMESSAGE = 57345;
 inline constexpr int AFX_IDS_PREVIEW_CLOSE = 61445;
+
+// The recent-file list's length.
+inline constexpr int kRecentFiles = 4;
 
 // Bars: the View menu's toggles carry the bars' window numbers.
 inline constexpr int AFX_IDW_TOOLBAR = 59392;

@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <optional>
 #include <string_view>
-#include <variant>
 
 #include "command_line.h"
+#include "file_names.h"
 #include "rarideve_app.h"
 #include "version_record.h"
 
@@ -104,18 +104,21 @@ int main(int argc, char** argv) {
     }
 
     QApplication application(argc, argv);
-    const auto parsed = parse_command_line(QApplication::arguments().mid(1));
-    if (const auto* error = std::get_if<CommandLineError>(&parsed)) {
+    // Qt has taken its own options out of argv; what is left keeps its bytes,
+    // which QApplication::arguments() would not for a name that is not UTF-8.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(file_name_from_bytes(argv[i]));
+    const auto parsed = parse_command_line(arguments);
+    if (!parsed) {
         std::fprintf(stderr, "rarideve: %s\nTry 'rarideve --help' for more information.\n",
-                     qPrintable(error->message));
+                     parsed.message().toLocal8Bit().constData());
         return 2;
     }
 
-    CRarideveApp the_app(std::get<CommandLineInfo>(parsed));
-    switch (the_app.initInstance()) {
-    case CRarideveApp::StartOutcome::RunLoop: return application.exec();
-    case CRarideveApp::StartOutcome::ExitSuccess: return EXIT_SUCCESS;
-    case CRarideveApp::StartOutcome::ExitFailure: break;
-    }
-    return EXIT_FAILURE;
+    CRarideveApp the_app(parsed.value());
+    const auto started = the_app.initInstance();
+    if (!started)
+        return EXIT_FAILURE;
+    return started == CRarideveApp::StartOutcome::RunLoop ? application.exec() : EXIT_SUCCESS;
 }

@@ -1,19 +1,34 @@
 // The main window: the edit view, the toolbar docked at the top (movable to
-// any side and floatable), the status bar with "Reddy" and the Caps, Num and
-// Scroll Lock indicators, and the "Wogts..." command.
+// any side and floatable), the status bar with "Reddy", the caret's line and
+// column, the document's encoding and line ends and the Caps, Num and Scroll
+// Lock indicators, and the "Wogts..." command. Every command's action is
+// made here from the resource tables, with its menu text and keys.
 #pragma once
 
-#include <functional>
-
 #include "document_window.h"
+
+class CWordsDialog;
+class QLabel;
+struct DocumentFormat;
 
 class CMainFrame : public DocumentWindow {
     Q_OBJECT
 public:
-    bool onCreate() override;
-    void bindCommands(CommandTable& commands) override;
+    explicit CMainFrame(CWordsDialog& words_dialog);
 
-    // "Wogts..." runs what is set here: the Words dialog, modally.
-    static void setWordsDialog(std::function<void()> run_modal);
-    void onWords();
+    bool OnCreate() override;
+    void OnWords();
+
+    void showCaret(int line, int column);
+    void showFormat(const DocumentFormat& format);
+
+private:
+    void createActions();
+    QToolBar* createToolBar();
+    void createStatusFields();
+
+    CWordsDialog& words_dialog_;
+    QLabel* caret_pane_ = nullptr;
+    QLabel* encoding_pane_ = nullptr;
+    QLabel* line_end_pane_ = nullptr;
 };

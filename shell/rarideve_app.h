@@ -11,12 +11,11 @@
 class CRarideveApp : public DocumentApplication {
     Q_OBJECT
 public:
-    enum class StartOutcome { RunLoop, ExitSuccess, ExitFailure };
-
     explicit CRarideveApp(CommandLineInfo command_line);
 
-    StartOutcome initInstance();
-    void onAppAbout();
+    // Start-up in its fixed order; a failure has been told to the user.
+    UiResult<StartOutcome> initInstance();
+    void OnAppAbout();
 
     // The random draw and the pause of start-up, replaceable by a test.
     struct StartupHooks {
@@ -27,10 +26,9 @@ public:
 
     static constexpr std::chrono::milliseconds kSplashPause{1500};
 
-protected:
-    void bindCommands(CommandTable& commands) override;
-
 private:
+    void connectCommands();
+
     CommandLineInfo command_line_;
     StartupHooks hooks_;
 };

@@ -1,18 +1,15 @@
-// New documents and serialisation with translation.
+// New documents, and the translation after every load and save.
 #include "rarideve_doc.h"
 
 #include "text_view.h"
 #include "translation.h"
 
-bool CRarideveDoc::onNewDocument() {
-    if (!FileDocument::onNewDocument())
-        return false;
+void CRarideveDoc::onNewDocument() {
+    FileDocument::onNewDocument();
     firstView()->setPlainText(QString());
-    return true;
 }
 
-void CRarideveDoc::serialize(Archive& archive) {
+void CRarideveDoc::textTransferred() {
     TextView* view = firstView();
-    view->serializeRaw(archive);
     view->setWholeText(translated(view->wholeText(), view));
 }

@@ -8,6 +8,8 @@
 class CRarideveDoc : public FileDocument {
     Q_OBJECT
 public:
-    bool onNewDocument() override;
-    void serialize(Archive& archive) override;
+    void onNewDocument() override;
+
+protected:
+    void textTransferred() override;
 };

@@ -1,12 +1,11 @@
-// Spelling, translated Paste, and the word tables' end.
+// Spelling, translated Paste, searching, and the word tables' end.
 #include "rarideve_view.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
 
-#include "command_table.h"
-#include "resource_ids.h"
+#include "find_dialog.h"
 #include "translate.h"
 #include "translation.h"
 
@@ -16,11 +15,11 @@ CRarideveView::~CRarideveView() {
     clear_word_tables();
 }
 
-void CRarideveView::onSpelling() {
+void CRarideveView::OnSpelling() {
     setWholeText(translated(wholeText(), this));
 }
 
-void CRarideveView::onEditPaste() {
+void CRarideveView::OnEditPaste() {
     const QMimeData* data = QApplication::clipboard()->mimeData();
     if (!data || !data->hasText())
         return;
@@ -32,7 +31,21 @@ void CRarideveView::onEditPaste() {
     setWholeText(translated(text, this));
 }
 
-void CRarideveView::bindCommands(CommandTable& commands) {
-    TextView::bindCommands(commands);
-    commands.bind(res::ID_EDIT_SPELLING, [this] { onSpelling(); });
+void CRarideveView::OnEditFind() {
+    if (!find_dialog_)
+        find_dialog_ = new FindDialog(FindDialog::Kind::Find, *this, search_text_, this);
+    find_dialog_->open();
+}
+
+void CRarideveView::OnEditRepeat() {
+    if (search_text_.isEmpty())
+        OnEditFind();
+    else
+        find_next(*this, search_text_);
+}
+
+void CRarideveView::OnEditReplace() {
+    if (!replace_dialog_)
+        replace_dialog_ = new FindDialog(FindDialog::Kind::Replace, *this, search_text_, this);
+    replace_dialog_->open();
 }

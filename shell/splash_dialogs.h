@@ -4,7 +4,6 @@
 
 #include <memory>
 
-#include "resource_ids.h"
 #include "template_dialog.h"
 
 class SplashDialog : public TemplateDialog {
@@ -13,21 +12,24 @@ public:
     ~SplashDialog() override;
 
 protected:
-    SplashDialog(int template_id, QWidget* parent);
+    SplashDialog(const dlg::DialogTemplate& dialog_template, QWidget* parent);
 };
 
-template <int TemplateId>
+// The template of splash screen `number`, 1 to 6.
+const dlg::DialogTemplate& splash_template(int number);
+
+template <int Number>
 class SplashOnTemplate : public SplashDialog {
 public:
-    explicit SplashOnTemplate(QWidget* parent = nullptr) : SplashDialog(TemplateId, parent) {}
+    explicit SplashOnTemplate(QWidget* parent = nullptr) : SplashDialog(splash_template(Number), parent) {}
 };
 
-using CSplashDialog1 = SplashOnTemplate<res::IDD_SPLASH1>;
-using CSplashDialog2 = SplashOnTemplate<res::IDD_SPLASH2>;
-using CSplashDialog3 = SplashOnTemplate<res::IDD_SPLASH3>;
-using CSplashDialog4 = SplashOnTemplate<res::IDD_SPLASH4>;
-using CSplashDialog5 = SplashOnTemplate<res::IDD_SPLASH5>;
-using CSplashDialog6 = SplashOnTemplate<res::IDD_SPLASH6>;
+using CSplashDialog1 = SplashOnTemplate<1>;
+using CSplashDialog2 = SplashOnTemplate<2>;
+using CSplashDialog3 = SplashOnTemplate<3>;
+using CSplashDialog4 = SplashOnTemplate<4>;
+using CSplashDialog5 = SplashOnTemplate<5>;
+using CSplashDialog6 = SplashOnTemplate<6>;
 
 // The splash screen of a random value from 0 to 5, already on the screen.
 std::unique_ptr<SplashDialog> make_splash(int value);

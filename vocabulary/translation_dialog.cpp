@@ -4,6 +4,7 @@
 #include "translation_dialog.h"
 
 #include <QLineEdit>
+#include <array>
 
 #include "dialog_controls.h"
 #include "dialog_text.h"
@@ -58,25 +59,48 @@ QString unstorable_pair_problem(char32_t type, const QString& abn, const QString
     return QStringLiteral("The word file cannot hold this word pair.");
 }
 
+using namespace dlg;
+
+constexpr unsigned kField = Border | AutoHorizontalScroll | TabStop;
+
+constexpr std::array kTranslationControls{
+    ControlTemplate{ControlKind::DefaultButton, kOk, "AUKE", {129, 7, 50, 14}, TabStop},
+    ControlTemplate{ControlKind::Button, kCancel, "Cancel", {129, 24, 50, 14}, TabStop},
+    ControlTemplate{ControlKind::Edit, res::IDC_ABN, {}, {33, 17, 85, 14}, kField},
+    ControlTemplate{ControlKind::Text, kNoId, "ABN:", {7, 20, 18, 8}, AlignRight},
+    ControlTemplate{ControlKind::Edit, res::IDC_ACCENT, {}, {33, 36, 85, 14}, kField},
+    ControlTemplate{ControlKind::Text, kNoId, "Flerp:", {7, 39, 20, 8}, AlignRight},
+    // Each radio button starts a group of its own: the dialog sets both.
+    ControlTemplate{ControlKind::AutoRadio, res::IDC_PART_WORD, "Pagtial wogt", {33, 55, 62, 11}, Group},
+    ControlTemplate{ControlKind::AutoRadio, res::IDC_FULL_WORD, "Full wogt", {33, 65, 69, 15}, Group},
+};
+
+constexpr DialogTemplate kTranslationTemplate{
+    res::IDD_TRANSLATION, "Translation", {0, 0, 186, 95},
+    DialogPopup | DialogCaption | DialogSystemMenu | DialogModalFrame, kTranslationControls};
+
 }  // namespace
 
-CTranslationDialog::CTranslationDialog() : TemplateDialog(res::IDD_TRANSLATION) {
-    onControlEvent(res::IDC_ABN, ControlEvent::FocusLost, [this] { fillAccent(); });
-    onControlEvent(res::IDC_PART_WORD, ControlEvent::Clicked, [this] { choosePartWord(); });
-    onControlEvent(res::IDC_FULL_WORD, ControlEvent::Clicked, [this] { chooseFullWord(); });
+const DialogTemplate& translation_dialog_template() {
+    return kTranslationTemplate;
 }
 
-void CTranslationDialog::doDataExchange(DataExchange& exchange) {
-    exchange.control(res::IDC_FULL_WORD, m_fullWord);
-    exchange.control(res::IDC_PART_WORD, m_partWord);
-    exchange.control(res::IDC_ACCENT, m_accentField);
-    exchange.control(res::IDC_ABN, m_abnField);
-    exchange.text(res::IDC_ABN, m_abn);
-    exchange.text(res::IDC_ACCENT, m_accent);
+CTranslationDialog::CTranslationDialog() : TemplateDialog(kTranslationTemplate) {
+    connect(this, &TemplateDialog::controlLostFocus, this, [this](int id) {
+        if (id == res::IDC_ABN)
+            fillAccent();
+    });
 }
 
 bool CTranslationDialog::onInitDialog() {
-    TemplateDialog::onInitDialog();
+    m_fullWord = controlAs<AutoRadioButton>(res::IDC_FULL_WORD);
+    m_partWord = controlAs<AutoRadioButton>(res::IDC_PART_WORD);
+    m_accentField = controlAs<QLineEdit>(res::IDC_ACCENT);
+    m_abnField = controlAs<QLineEdit>(res::IDC_ABN);
+    m_abnField->setText(m_abn);
+    m_accentField->setText(m_accent);
+    connect(m_partWord, &QAbstractButton::clicked, this, &CTranslationDialog::choosePartWord);
+    connect(m_fullWord, &QAbstractButton::clicked, this, &CTranslationDialog::chooseFullWord);
     showType();
     return true;
 }
@@ -115,6 +139,8 @@ void CTranslationDialog::fillAccent() {
 void CTranslationDialog::onOK() {
     if (refuseUnstorablePair())
         return;
+    m_abn = m_abnField->text();
+    m_accent = m_accentField->text();
     TemplateDialog::onOK();
 }
 

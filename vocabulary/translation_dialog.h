@@ -22,7 +22,6 @@ public:
     QString m_accent;  // also the work string of the fill
 
 protected:
-    void doDataExchange(DataExchange& exchange) override;
     bool onInitDialog() override;
     void onOK() override;
 
@@ -38,6 +37,9 @@ private:
     QLineEdit* m_accentField = nullptr;
     QLineEdit* m_abnField = nullptr;
 };
+
+// The template the dialog is made from, number 132.
+const dlg::DialogTemplate& translation_dialog_template();
 
 // The one Translation dialog of the program.
 CTranslationDialog& theTranslationDialog();

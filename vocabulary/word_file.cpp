@@ -1,18 +1,16 @@
 // The user word file: where it lives, how its section is read and how the
-// section is rewritten without touching the rest of the file.
+// section is rewritten, whole or with the Words dialog's changes merged in,
+// without touching the rest of the file.
 #include "word_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
-#include <optional>
+#include <algorithm>
+#include <map>
+#include <set>
 #include <string_view>
+#include <tuple>
 
-#include "text_file.h"
+#include "ini_text.h"
+#include "profile_store.h"
 #include "translate.h"
 
 namespace {
@@ -20,43 +18,27 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::u32string_view kHeader = U"[Flerps Wogts]";
+constexpr std::string_view kSectionName = "Flerps Wogts";
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // Lines are taken in pieces of at most this many characters (the line feed
 // included); each piece counts as a line of its own.
 constexpr size_t kPieceLength = 511;
 
-std::string describe_error(const fs::path& file, int error) {
-    return file.string() + ": " + std::strerror(error);
-}
-
 // ---- Reading the file -------------------------------------------------------
 
-struct Piece {
-    std::u32string_view text;
-    bool starts_line;  // false for the second and later pieces of a long line
-};
-
-std::vector<Piece> split_pieces(std::u32string_view text) {
-    std::vector<Piece> pieces;
-    bool starts_line = true;
+// The text split into pieces of at most kPieceLength characters, each
+// ending after a line feed or where the length runs out.
+std::vector<std::u32string_view> split_pieces(std::u32string_view text) {
+    std::vector<std::u32string_view> pieces;
     for (size_t pos = 0; pos < text.size();) {
         auto end = std::min(pos + kPieceLength, text.size());
         const auto line_feed = text.substr(pos, end - pos).find(U'\n');
         if (line_feed != std::u32string_view::npos) end = pos + line_feed + 1;
-        pieces.push_back({text.substr(pos, end - pos), starts_line});
-        starts_line = text[end - 1] == U'\n';
+        pieces.push_back(text.substr(pos, end - pos));
         pos = end;
     }
     return pieces;
-}
-
-bool is_header(const Piece& piece) { return piece.text.starts_with(kHeader); }
-bool begins_section(const Piece& piece) { return piece.text.starts_with(U'['); }
-
-size_t find_header(const std::vector<Piece>& pieces) {
-    size_t i = 0;
-    while (i < pieces.size() && !is_header(pieces[i])) ++i;
-    return i;
 }
 
 // A trailing LF or CR LF is cut alike, and so is a CR that a piece boundary
@@ -69,9 +51,10 @@ std::u32string_view without_line_end(std::u32string_view line) {
 
 using WordLineVisit = std::function<void(char32_t type, std::u32string_view abn, std::u32string_view accent)>;
 
-void for_each_word_line(const std::vector<Piece>& pieces, const WordLineVisit& visit) {
-    for (size_t i = find_header(pieces) + 1; i < pieces.size(); ++i) {
-        const auto line = pieces[i].text;
+// The pieces of the section, its header first.
+void for_each_word_line(const std::vector<std::u32string_view>& pieces, const WordLineVisit& visit) {
+    for (size_t i = 1; i < pieces.size(); ++i) {
+        const auto line = pieces[i];
         if (line[0] == U'#' || line[0] == U';') continue;
         if (line[0] == U'[') break;
         const auto content = without_line_end(line);
@@ -81,42 +64,46 @@ void for_each_word_line(const std::vector<Piece>& pieces, const WordLineVisit& v
     }
 }
 
-void for_each_word_line(const fs::path& file, const WordLineVisit& visit) {
-    const auto read = read_whole_file(file);
-    if (!read.ok) return;  // no file, no user words
-    const auto text = decode_text_file(read.bytes);
-    for_each_word_line(split_pieces(text.text), visit);
+// The section from its header line on, decoded on its own: UTF-8 when its
+// bytes are, else Windows-1252. Empty when there is no section.
+std::u32string section_text(std::string_view bytes) {
+    const auto lines = split_ini_lines(bytes);
+    const auto span = find_section(lines, kSectionName, NameMatch::Exact);
+    if (!span) return {};
+    const auto section = line_bytes(bytes, lines, span->header, span->end);
+    return is_valid_utf8(section) ? decode_utf8(section) : decode_windows_1252(section);
 }
 
-// ---- Rewriting the file -----------------------------------------------------
-
-void append_word_line(std::u32string& out, const UserWord& word) {
-    out += word.type;
-    out += decode_utf8(word.abn);
-    out += U'#';
-    out += decode_utf8(word.accent);
-    out += U'\n';
+void for_each_word_line(std::string_view bytes, const WordLineVisit& visit) {
+    const auto text = section_text(bytes);
+    if (!text.empty()) for_each_word_line(split_pieces(text), visit);
 }
 
-// The new text: everything before the section as it was, the header and the
-// pairs, then every later section with an empty line before each '[' line.
-std::u32string compose_new_text(std::u32string_view old_text, const std::vector<UserWord>& words) {
-    const auto pieces = split_pieces(old_text);
-    const auto header = find_header(pieces);
-    std::u32string out;
-    for (size_t i = 0; i < header; ++i) out += pieces[i].text;
-    if (!out.empty() && !out.ends_with(U'\n')) out += U'\n';  // the header starts its own line
-    out += kHeader;
-    out += U'\n';
+// ---- Rewriting the section ---------------------------------------------------
+
+void append_word_line(std::string& out, const UserWord& word) {
+    out += encode_utf8(std::u32string(1, word.type));
+    out += word.abn;
+    out += '#';
+    out += word.accent;
+    out += '\n';
+}
+
+// The new bytes: everything before the section as it was, the header and the
+// pairs, then every later section with an empty line before each header.
+std::string compose_new_bytes(std::string_view old, const std::vector<UserWord>& words) {
+    const auto lines = split_ini_lines(old);
+    const auto span = find_section(lines, kSectionName, NameMatch::Exact);
+    std::string out(old.substr(0, span ? lines[span->header].begin : old.size()));
+    // The header starts a line of its own; a byte-order mark stays first.
+    if (!out.empty() && !out.ends_with('\n') && out != kByteOrderMark) out += '\n';
+    out += encode_utf8(kHeader);
+    out += '\n';
     for (const auto& word : words) append_word_line(out, word);
-
-    size_t i = header + 1;
-    while (i < pieces.size() && !begins_section(pieces[i])) ++i;  // the old section goes
-    for (; i < pieces.size(); ++i) {
-        // Only at the start of a real line: a line end inside a long line
-        // would split it.
-        if (begins_section(pieces[i]) && pieces[i].starts_line) out += U'\n';
-        out += pieces[i].text;
+    if (!span) return out;
+    for (size_t i = span->end; i < lines.size(); ++i) {
+        if (section_name(lines[i].content)) out += '\n';
+        out += line_bytes(old, lines, i, i + 1);
     }
     return out;
 }
@@ -133,100 +120,96 @@ const char* describe_fault(UserWordFault fault) {
     return "";
 }
 
-std::optional<std::string> find_unstorable_pair(const std::vector<UserWord>& words) {
+Result refuse_unstorable_pairs(const fs::path& file, const std::vector<UserWord>& words) {
     for (const auto& word : words) {
         if (const auto fault = find_user_word_fault(word); fault != UserWordFault::None) {
-            return std::string("cannot store a word pair: ") + describe_fault(fault);
+            return Result::failure(file.string() + ": cannot store a word pair: " + describe_fault(fault));
         }
     }
-    return std::nullopt;
-}
-
-// Creates the missing folders of the path with mode 0700.
-int create_folders(const fs::path& folder) {
-    if (folder.empty()) return 0;
-    struct stat info;
-    if (::stat(folder.c_str(), &info) == 0) return S_ISDIR(info.st_mode) ? 0 : ENOTDIR;
-    if (errno != ENOENT) return errno;
-    if (const int error = create_folders(folder.parent_path()); error != 0) return error;
-    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return errno;
-    return 0;
-}
-
-int write_all(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const auto n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        bytes.remove_prefix(static_cast<size_t>(n));
-    }
-    return 0;
-}
-
-// Fills the freshly created file, flushes it to disk and closes it.
-// Returns 0 or the first errno.
-int fill_and_close(int fd, std::string_view bytes, std::optional<mode_t> mode) {
-    int error = mode && ::fchmod(fd, *mode) != 0 ? errno : 0;
-    if (error == 0) error = write_all(fd, bytes);
-    if (error == 0 && ::fsync(fd) != 0) error = errno;
-    if (::close(fd) != 0 && error == 0) error = errno;
-    return error;
-}
-
-fs::path backup_path_of(const fs::path& file) {
-    auto backup = file;
-    backup.replace_extension(".bak");
-    if (backup == file) backup += ".bak";
-    return backup;
-}
-
-// Makes the rename itself durable; the new file is in place either way.
-void sync_folder(const fs::path& folder) {
-    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
-RewriteResult failure(std::string message) { return {false, std::move(message)}; }
-
-// Puts the bytes in place of the file through its backup file.
-RewriteResult replace_file(const fs::path& file, std::string_view bytes, std::optional<mode_t> mode) {
-    const auto backup = backup_path_of(file);
-    if (::unlink(backup.c_str()) != 0 && errno != ENOENT) return failure(describe_error(backup, errno));
-    const int fd = ::open(backup.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) return failure(describe_error(backup, errno));
-    if (const int error = fill_and_close(fd, bytes, mode); error != 0) {
-        ::unlink(backup.c_str());
-        return failure(describe_error(backup, error));
-    }
-    if (::rename(backup.c_str(), file.c_str()) != 0) {
-        const int error = errno;
-        ::unlink(backup.c_str());
-        return failure(describe_error(file, error));
-    }
-    sync_folder(file.parent_path());
     return {};
+}
+
+// Rewrites the section with the pairs `choose` makes of the pairs it holds now.
+Result rewrite_section(const fs::path& file,
+                       const std::function<std::vector<UserWord>(std::vector<UserWord> current)>& choose) {
+    return rewrite_profile(file, [&](std::string& bytes) {
+        const auto words = choose(user_words_in(bytes));
+        if (auto refused = refuse_unstorable_pairs(file, words); !refused) return refused;
+        bytes = compose_new_bytes(bytes, words);
+        return Result{};
+    });
+}
+
+// ---- Merging the Words dialog's changes -----------------------------------------
+
+std::string trimmed(std::string_view text) {
+    constexpr std::string_view kWhiteSpace = " \t\n\v\f\r";
+    const auto first = text.find_first_not_of(kWhiteSpace);
+    if (first == std::string_view::npos) return {};
+    return std::string(text.substr(first, text.find_last_not_of(kWhiteSpace) + 1 - first));
+}
+
+UserWord trimmed(const UserWord& word) { return {word.type, trimmed(word.abn), trimmed(word.accent)}; }
+
+using PairKey = std::tuple<char32_t, std::string, std::string>;
+
+// A multiset of pairs: how many of each are left to take.
+class PairCounts {
+public:
+    explicit PairCounts(const std::vector<UserWord>& words) {
+        for (const auto& word : words) ++counts_[key(word)];
+    }
+    bool take(const UserWord& word) {
+        const auto found = counts_.find(key(word));
+        if (found == counts_.end() || found->second == 0) return false;
+        --found->second;
+        return true;
+    }
+
+private:
+    static PairKey key(const UserWord& word) { return {word.type, word.abn, word.accent}; }
+    std::map<PairKey, int> counts_;
+};
+
+std::vector<UserWord> difference(const std::vector<UserWord>& from, const std::vector<UserWord>& without) {
+    PairCounts left(without);
+    std::vector<UserWord> rest;
+    for (const auto& word : from)
+        if (!left.take(word)) rest.push_back(word);
+    return rest;
+}
+
+std::vector<UserWord> merge_edits(const std::vector<UserWord>& as_opened, const std::vector<UserWord>& as_closed,
+                                  std::vector<UserWord> current) {
+    for (auto& word : current) word = trimmed(word);
+    const auto added_list = difference(as_closed, as_opened);
+    PairCounts added(added_list);
+    PairCounts deleted(difference(as_opened, as_closed));
+    std::set<std::pair<char32_t, std::string>> added_keys;
+    for (const auto& word : added_list) added_keys.emplace(word.type, word.abn);
+
+    PairCounts in_file(current);
+    std::vector<UserWord> merged;
+    // The dialog's list: its own additions, and the pairs it left alone as
+    // long as nobody else removed or changed them meanwhile.
+    for (const auto& word : as_closed)
+        if (added.take(word) || in_file.take(word)) merged.push_back(word);
+    // Then what only the file holds: another instance's additions and changes.
+    for (const auto& word : current) {
+        if (!in_file.take(word) || deleted.take(word)) continue;
+        if (!added_keys.contains({word.type, word.abn})) merged.push_back(word);
+    }
+    return merged;
 }
 
 }  // namespace
 
-fs::path user_word_file_path() {
-    const char* config_home = std::getenv("XDG_CONFIG_HOME");
-    fs::path folder;
-    if (config_home != nullptr && fs::path(config_home).is_absolute()) {
-        folder = config_home;
-    } else {
-        const char* home = std::getenv("HOME");
-        folder = fs::path(home != nullptr ? home : "") / ".config";
-    }
-    return folder / "rarideve" / "Rarideve.ini";
-}
+fs::path user_word_file_path() { return profile_path(); }
 
 void read_user_words(const fs::path& file, const std::function<void(const UserWord&)>& visit) {
-    for_each_word_line(file, [&](char32_t type, std::u32string_view abn, std::u32string_view accent) {
+    const auto read = read_profile(file);
+    if (read.error != 0) return;  // no file, no user words
+    for_each_word_line(read.bytes, [&](char32_t type, std::u32string_view abn, std::u32string_view accent) {
         visit(UserWord{type, encode_utf8(abn), encode_utf8(accent)});
     });
 }
@@ -247,22 +230,23 @@ UserWordFault find_user_word_fault(const UserWord& word) {
     return UserWordFault::None;
 }
 
-RewriteResult rewrite_user_words(const fs::path& file, const std::vector<UserWord>& words) {
-    if (const auto problem = find_unstorable_pair(words)) return failure(file.string() + ": " + *problem);
-    if (const int error = create_folders(file.parent_path()); error != 0) {
-        return failure(describe_error(file.parent_path(), error));
-    }
-    const auto old = read_whole_file(file);
-    if (!old.ok && old.error != ENOENT) return failure(describe_error(file, old.error));
+std::vector<UserWord> user_words_in(std::string_view file_bytes) {
+    std::vector<UserWord> words;
+    for_each_word_line(file_bytes, [&](char32_t type, std::u32string_view abn, std::u32string_view accent) {
+        words.push_back(UserWord{type, encode_utf8(abn), encode_utf8(accent)});
+    });
+    return words;
+}
 
-    // Written in UTF-8 whatever it was read in; a byte-order mark stays.
-    auto text = decode_text_file(old.bytes);
-    text.encoding = FileEncoding::Utf8;
-    text.text = compose_new_text(text.text, words);
-    const auto bytes = *encode_text_file(text);
 
-    std::optional<mode_t> mode;
-    struct stat info;
-    if (old.ok && ::stat(file.c_str(), &info) == 0) mode = info.st_mode & 07777;
-    return replace_file(file, bytes, mode);
+Result rewrite_user_words(const fs::path& file, const std::vector<UserWord>& words) {
+    if (auto refused = refuse_unstorable_pairs(file, words); !refused) return refused;
+    return rewrite_section(file, [&](const std::vector<UserWord>&) { return words; });
+}
+
+Result apply_user_word_edits(const fs::path& file, const std::vector<UserWord>& as_opened,
+                             const std::vector<UserWord>& as_closed) {
+    return rewrite_section(file, [&](std::vector<UserWord> current) {
+        return merge_edits(as_opened, as_closed, std::move(current));
+    });
 }

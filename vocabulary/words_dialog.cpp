@@ -4,14 +4,16 @@
 #include "words_dialog.h"
 
 #include <QListWidgetItem>
+#include <QPushButton>
+#include <array>
 
 #include "dialog_controls.h"
 #include "dialog_text.h"
+#include "profile_file.h"
 #include "program_wide.h"
 #include "resource_ids.h"
 #include "translate.h"
 #include "translation_dialog.h"
-#include "user_prompts.h"
 
 namespace {
 
@@ -22,25 +24,45 @@ const QString kSeparator = QStringLiteral(" / ");
 // whole.
 constexpr int kAbnLengthRole = Qt::UserRole + 1;
 
+using namespace dlg;
+
+constexpr ControlTemplate button(ControlKind kind, int id, std::string_view text, DialogRect rect) {
+    return {kind, id, text, rect, TabStop};
+}
+
+constexpr std::array kWordsControls{
+    button(ControlKind::DefaultButton, kOk, "AUKE", {129, 7, 50, 14}),
+    button(ControlKind::Button, kCancel, "Cancel", {129, 26, 50, 14}),
+    ControlTemplate{ControlKind::ListBox, res::IDC_WORD_LIST, {}, {7, 7, 114, 118},
+                    Sorted | Notify | NoIntegralHeight | VerticalScroll | Border | TabStop},
+    button(ControlKind::Button, res::IDC_EDIT_WORD, "Edit...", {129, 45, 50, 14}),
+    button(ControlKind::Button, res::IDC_ADD_WORD, "Add...", {129, 65, 50, 14}),
+    button(ControlKind::Button, res::IDC_DELETE_WORD, "Delete...", {129, 84, 50, 14}),
+};
+
+constexpr DialogTemplate kWordsTemplate{res::IDD_WORDS, "Wogts Dialog", {0, 0, 186, 132},
+                                        DialogPopup | DialogCaption | DialogSystemMenu | DialogModalFrame,
+                                        kWordsControls};
+
 }  // namespace
 
-CWordsDialog::CWordsDialog() : TemplateDialog(res::IDD_WORDS) {
-    onControlEvent(res::IDC_EDIT_WORD, ControlEvent::Clicked, [this] { OnEditWord(); });
-    onControlEvent(res::IDC_WORD_LIST, ControlEvent::DoubleClicked, [this] { OnEditWord(); });
-    onControlEvent(res::IDC_ADD_WORD, ControlEvent::Clicked, [this] { OnAddWord(); });
-    onControlEvent(res::IDC_DELETE_WORD, ControlEvent::Clicked, [this] { OnDeleteWord(); });
+const DialogTemplate& words_dialog_template() {
+    return kWordsTemplate;
 }
 
-void CWordsDialog::doDataExchange(DataExchange& exchange) {
-    exchange.control(res::IDC_WORD_LIST, m_wordList);
-}
+CWordsDialog::CWordsDialog() : TemplateDialog(kWordsTemplate) {}
 
 bool CWordsDialog::onInitDialog() {
-    TemplateDialog::onInitDialog();
+    m_wordList = controlAs<ListBox>(res::IDC_WORD_LIST);
+    connect(m_wordList, &QListWidget::itemDoubleClicked, this, &CWordsDialog::OnEditWord);
+    connect(controlAs<QPushButton>(res::IDC_EDIT_WORD), &QPushButton::clicked, this, &CWordsDialog::OnEditWord);
+    connect(controlAs<QPushButton>(res::IDC_ADD_WORD), &QPushButton::clicked, this, &CWordsDialog::OnAddWord);
+    connect(controlAs<QPushButton>(res::IDC_DELETE_WORD), &QPushButton::clicked, this, &CWordsDialog::OnDeleteWord);
     // The texts as read, untrimmed; the rewrite trims them.
     read_user_words(user_word_file_path(), [this](const UserWord& word) {
         addItem(word.type, QString::fromStdString(word.abn), QString::fromStdString(word.accent));
     });
+    m_pairsAsOpened = listedPairs();
     return true;
 }
 
@@ -112,11 +134,11 @@ std::vector<UserWord> CWordsDialog::listedPairs() const {
 }
 
 void CWordsDialog::onDestroy() {
-    const RewriteResult result = rewrite_user_words(user_word_file_path(), listedPairs());
+    // Another instance may have written the file since it was read: only
+    // this dialog's own changes go in.
+    const Result result = apply_user_word_edits(user_word_file_path(), m_pairsAsOpened, listedPairs());
     if (!result)
-        UserPrompts::message(nullptr, PromptKind::Error,
-                             QStringLiteral("The word list could not be saved; the word file stays as it was.\n%1")
-                                 .arg(QString::fromStdString(result.message)));
+        tell_profile_not_written(nullptr, QString::fromStdString(result.message));
 }
 
 CWordsDialog& theWordsDialog() {

@@ -17,7 +17,6 @@ public:
     CWordsDialog();
 
 protected:
-    void doDataExchange(DataExchange& exchange) override;
     bool onInitDialog() override;
     void onDestroy() override;
 
@@ -31,7 +30,11 @@ private:
     std::vector<UserWord> listedPairs() const;
 
     ListBox* m_wordList = nullptr;
+    std::vector<UserWord> m_pairsAsOpened;  // what the closing compares the list with
 };
+
+// The template the dialog is made from, number 131.
+const dlg::DialogTemplate& words_dialog_template();
 
 // The one Words dialog of the program.
 CWordsDialog& theWordsDialog();

@@ -3,7 +3,7 @@
 
 Run from anywhere: `python3 res/pictures/make_pictures.py`.  Writes the
 toolbar strip, the About picture and the splash pictures into this folder,
-and icons 128 and 129 and the desktop icon into ../icons.  The output is
+and icons 128 and 129 and the desktop icons into ../icons.  The output is
 the same on every run, so `make_pictures.py --check` can tell whether the
 committed files are what the script makes, and checks their headers.
 """
@@ -403,7 +403,9 @@ def generate():
     small, program = face16(), face32()
     files['../icons/icon128.ico'] = ico_bytes([small, program])
     files['../icons/icon129.ico'] = ico_bytes([small, document32()])
-    files['../icons/rarideve.png'] = png_bytes(*program)
+    # The desktop icon at each size the program icon comes in.
+    files['../icons/rarideve-16.png'] = png_bytes(*small)
+    files['../icons/rarideve-32.png'] = png_bytes(*program)
     return files
 
 

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <sys/stat.h>
 #include <QtTest>
 #include <memory>
 
@@ -21,6 +22,15 @@
 #include "shell_test_support.h"
 #include "text_view.h"
 
+namespace {
+
+ino_t inode_of(const QString& path) {
+    struct stat status {};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_ino : 0;
+}
+
+}  // namespace
+
 enum class SaveFault { DiskFull, ReadOnlyFolder };
 Q_DECLARE_METATYPE(SaveFault)
 
@@ -31,6 +41,7 @@ private slots:
     void cleanup();
     void failedSaveLosesNothing_data();
     void failedSaveLosesNothing();
+    void writableFileInAReadOnlyFolderIsSavedInPlace();
     void profileWriteOnAFullDiskKeepsTheWords();
 
 private:
@@ -81,6 +92,8 @@ void EditorFileFaultTest::failedSaveLosesNothing() {
         if (fault == SaveFault::DiskFull) {
             disk_full = std::make_unique<FileSizeLimit>(old_bytes.size());
         } else {
+            // The file is read-only too: a writable one would be saved in place.
+            QVERIFY(QFile::setPermissions(path, QFile::ReadOwner));
             QVERIFY(QFile::setPermissions(config_->path("docs"), QFile::ReadOwner | QFile::ExeOwner));
             as_a_user = std::make_unique<PermissionChecksEnforced>();
         }
@@ -91,10 +104,43 @@ void EditorFileFaultTest::failedSaveLosesNothing() {
     const Prompt& said = prompts_->prompts.front();
     QCOMPARE(said.kind, PromptKind::Error);
     QVERIFY2(said.text.startsWith("Cannot save " + path) && said.text.contains(cause), qPrintable(said.text));
+    if (fault == SaveFault::ReadOnlyFolder)
+        QVERIFY2(said.text.contains("the file itself cannot be written"), qPrintable(said.text));
     QVERIFY(app_->document()->isModified());
     QCOMPARE(app_->view()->wholeText(), text);
     QCOMPARE(read_file(path), old_bytes);
     QCOMPARE(QDir(config_->path("docs")).entryList(QDir::Files | QDir::Hidden), QStringList{"water.txt"});
+}
+
+void EditorFileFaultTest::writableFileInAReadOnlyFolderIsSavedInPlace() {
+    QVERIFY(QDir().mkpath(config_->path("docs")));
+    const QString path = config_->path("docs/water.txt");
+    write_file(path, "water");
+    const ino_t inode = inode_of(path);
+    app_ = std::make_unique<CRarideveApp>(CommandLineInfo{CommandLineInfo::Action::FileOpen, path, {}});
+    app_->setStartupHooks({[] { return 0; }, [](std::chrono::milliseconds) {}});
+    QCOMPARE(app_->initInstance(), CRarideveApp::StartOutcome::RunLoop);
+    app_->view()->insertPlainText(QStringLiteral("koud "));
+    const QString text = app_->view()->wholeText();
+
+    QVERIFY(QFile::setPermissions(config_->path("docs"), QFile::ReadOwner | QFile::ExeOwner));
+    {
+        PermissionChecksEnforced as_a_user;
+        app_->mainFrame()->commands().action(res::ID_FILE_SAVE)->trigger();
+    }
+    QVERIFY2(prompts_->prompts.isEmpty(), qPrintable(prompts_->texts().join('|')));
+    QCOMPARE(read_file(path), text.toUtf8());
+    QCOMPARE(inode_of(path), inode);
+    QVERIFY(!app_->document()->isModified());
+    QCOMPARE(QDir(config_->path("docs")).entryList(QDir::Files | QDir::Hidden), QStringList{"water.txt"});
+
+    // A text shorter than the file it replaces leaves nothing of the old one.
+    app_->view()->setWholeText(QStringLiteral("ik"));
+    {
+        PermissionChecksEnforced as_a_user;
+        app_->mainFrame()->commands().action(res::ID_FILE_SAVE)->trigger();
+    }
+    QCOMPARE(read_file(path), QByteArray("ik"));
 }
 
 void EditorFileFaultTest::profileWriteOnAFullDiskKeepsTheWords() {
@@ -110,7 +156,9 @@ void EditorFileFaultTest::profileWriteOnAFullDiskKeepsTheWords() {
     QVERIFY(!written);
     QVERIFY(!profile.lastError().isEmpty());
     QCOMPARE(read_file(config_->wordFile()), old_bytes);
-    QCOMPARE(QDir(config_->path("rarideve")).entryList(QDir::Files | QDir::Hidden), QStringList{"Rarideve.ini"});
+    // Nothing but the file and the writers' lock file.
+    QCOMPARE(QDir(config_->path("rarideve")).entryList(QDir::Files | QDir::Hidden),
+             (QStringList{"Rarideve.ini", "Rarideve.lock"}));
 }
 
 QTEST_MAIN(EditorFileFaultTest)

@@ -38,7 +38,7 @@ protected:
     }
 
     // A failed rewrite: it says why, and the old file is as it was.
-    void expect_failed_and_untouched(const RewriteResult& result, const char* cause) {
+    void expect_failed_and_untouched(const Result& result, const char* cause) {
         EXPECT_FALSE(result);
         EXPECT_NE(result.message.find(cause), std::string::npos) << result.message;
         EXPECT_EQ(read_file(ini()), kOldFile);
@@ -102,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(WordFileFaultTest, EveryFileSizeLimitGivesTheOldFileOrTheWholeNewOne) {
     for (size_t limit = 0; limit <= kNewFile.size() + 1; ++limit) {
         SCOPED_TRACE("limit " + std::to_string(limit));
-        RewriteResult result;
+        Result result;
         {
             FileSizeLimit fill_up_at(limit);
             result = rewrite_user_words(ini(), kNewWords);
@@ -122,12 +122,12 @@ TEST_F(WordFileFaultTest, EveryFileSizeLimitGivesTheOldFileOrTheWholeNewOne) {
 
 TEST_F(WordFileFaultTest, ReadOnlyFolder) {
     fs::permissions(folder(), fs::perms::owner_read | fs::perms::owner_exec);
-    RewriteResult result;
+    Result result;
     {
         PermissionChecksEnforced as_a_user;
         result = rewrite_user_words(ini(), kNewWords);
     }
-    expect_failed_and_untouched(result, "Rarideve.bak: Permission denied");
+    expect_failed_and_untouched(result, "Permission denied");
 }
 
 TEST_F(WordFileFaultTest, MissingFolderInReadOnlyParent) {
@@ -135,7 +135,7 @@ TEST_F(WordFileFaultTest, MissingFolderInReadOnlyParent) {
     fs::create_directories(parent);
     fs::permissions(parent, fs::perms::owner_read | fs::perms::owner_exec);
     const auto file = parent / "rarideve" / "Rarideve.ini";
-    RewriteResult result;
+    Result result;
     {
         PermissionChecksEnforced as_a_user;
         result = rewrite_user_words(file, kNewWords);

@@ -1,5 +1,6 @@
 // The rarideve program from the command line: printing into a PDF file (the
-// PDF's text is the translated file), printing failures, usage, and the
+// PDF's text is the translated file), also of a file whose name is not
+// UTF-8, printing failures and their one-line messages, usage, and the
 // one-line answer when there is no display.
 #include <QProcess>
 #include <QStandardPaths>
@@ -18,7 +19,8 @@ struct Run {
 
 // Runs rarideve with a configuration folder of its own; `offscreen` gives
 // it a (headless) display, otherwise it has none at all.
-Run run_rarideve(const QStringList& arguments, const ConfigFixture& config, bool offscreen) {
+Run run_rarideve(const QStringList& arguments, const ConfigFixture& config, bool offscreen,
+                 const QString& program = RARIDEVE_BINARY) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         environment.remove(variable);
@@ -27,7 +29,7 @@ Run run_rarideve(const QStringList& arguments, const ConfigFixture& config, bool
     environment.insert("XDG_CONFIG_HOME", config.path("config"));
     QProcess process;
     process.setProcessEnvironment(environment);
-    process.start(RARIDEVE_BINARY, arguments);
+    process.start(program, arguments);
     if (!process.waitForFinished(60000))
         return {-1, {}, "did not finish"};
     return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
@@ -46,6 +48,7 @@ private slots:
     void printToPdfWritesTheTranslatedText();
     void printingFailuresAreReported_data();
     void printingFailuresAreReported();
+    void fileNameThatIsNotUtf8IsPrinted();
     void usage_data();
     void usage();
 };
@@ -69,7 +72,8 @@ void CommandLineTest::printToPdfWritesTheTranslatedText() {
     // The font may set "ffi" as one ligature glyph; compare letters.
     const QString printed =
         QString::fromUtf8(convert.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
-    QCOMPARE(words_of(printed), words_of(QString::fromStdU32String(expected)));
+    // The text, then the page number in the footer.
+    QCOMPARE(words_of(printed), words_of(QString::fromStdU32String(expected)) + QStringList{"1"});
     QVERIFY(printed.contains(QString::fromUtf8("watâh")));
 }
 
@@ -94,6 +98,22 @@ void CommandLineTest::printingFailuresAreReported() {
     QCOMPARE(run.exit_code, 1);
     QVERIFY2(run.err.contains(message), qPrintable(run.err));
     QVERIFY(!QFile::exists(config.path("out.pdf")));
+    if (file == "missing.txt")
+        QCOMPARE(run.err, "rarideve: Cannot open " + config.path(file) + ": No such file or directory\n");
+}
+
+void CommandLineTest::fileNameThatIsNotUtf8IsPrinted() {
+    ConfigFixture config;
+    QVERIFY(QDir().mkpath(config.path("names")));
+    const QByteArray name = QFile::encodeName(config.path("names")) + "/caf\xe9.txt";
+    FILE* file = std::fopen(name.constData(), "w");
+    QVERIFY(file && std::fputs("water", file) >= 0 && std::fclose(file) == 0);
+    // QProcess would pass the name as text; the shell passes its bytes.
+    const QString command = QString("exec \"$0\" --print-to \"$1\" \"$2\"/*.txt");
+    const Run run = run_rarideve({"-c", command, RARIDEVE_BINARY, config.path("out.pdf"), config.path("names")},
+                                 config, false, "/bin/sh");
+    QVERIFY2(run.exit_code == 0, qPrintable(run.err));
+    QVERIFY(QFileInfo(config.path("out.pdf")).size() > 0);
 }
 
 void CommandLineTest::usage_data() {

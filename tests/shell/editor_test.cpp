@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -23,7 +25,9 @@
 #include "shell_test_support.h"
 #include "splash_dialogs.h"
 #include "string_table.h"
+#include "template_dialog.h"
 #include "word_file.h"
+#include "words_dialog.h"
 
 namespace {
 
@@ -65,6 +69,14 @@ private slots:
     void barsDockAndToggle();
     void lockIndicatorsFollowTheKeys();
     void wordsAndAboutCommands();
+    void redoAndSelectAll();
+    void findFindNextAndReplace();
+    void contextMenuPeestTranslates();
+    void titleMarksUnsavedChanges();
+    void statusBarShowsCaretEncodingAndLineEnds();
+    void windowPlacementSurvivesARestart();
+    void dialogsOpenCentredOverTheFrame();
+    void previewClosesWithItsOwnCommand();
 
 private:
     void start(const CommandLineInfo& info = {});
@@ -76,6 +88,8 @@ private:
     void key(QKeyCombination combination);
 
     CMainFrame* frame() const { return static_cast<CMainFrame*>(app_->mainFrame()); }
+    // The title as the window shows it, "*" marking unsaved changes.
+    QString shownTitle() const { return frame()->windowHandle()->title(); }
     CRarideveView* view() const { return static_cast<CRarideveView*>(app_->view()); }
     FileDocument* document() const { return app_->document(); }
 
@@ -148,7 +162,7 @@ void EditorTest::startUpShowsTheSplashThenTheFrame() {
     for (QWidget* window : QApplication::topLevelWidgets())
         QVERIFY(!(qobject_cast<SplashDialog*>(window) && window->isVisible()));
     QVERIFY(frame()->isVisible());
-    QCOMPARE(frame()->windowTitle(), QString("Untitled - flerpomaat"));
+    QCOMPARE(shownTitle(), QString("Untitled - flerpomaat"));
     QCOMPARE(view()->wholeText(), QString());
     QVERIFY(!document()->isModified());
 }
@@ -158,7 +172,7 @@ void EditorTest::openShowsTheTranslatedFileUnmodified() {
     start(open_file(path));
     QCOMPARE(view()->wholeText(), kWater);
     QVERIFY(!document()->isModified());
-    QCOMPARE(frame()->windowTitle(), QString("water.txt - flerpomaat"));
+    QCOMPARE(shownTitle(), QString("water.txt - flerpomaat"));
     QCOMPARE(app_->recentFiles()->entries(), QStringList{path});
 }
 
@@ -183,7 +197,7 @@ void EditorTest::saveWritesTheScreenTextThenTranslatesAgain() {
     QCOMPARE(read_file(path), QByteArray("water"));
     QCOMPARE(view()->wholeText(), kWater);
     QVERIFY(!document()->isModified());
-    QCOMPARE(frame()->windowTitle(), QString("saved.txt - flerpomaat"));
+    QCOMPARE(shownTitle(), QString("saved.txt - flerpomaat"));
 
     // Saving again writes the new screen text to the same file, unasked.
     key(Qt::CTRL | Qt::Key_S);
@@ -198,7 +212,7 @@ void EditorTest::newEmptiesTheView() {
     trigger(res::ID_FILE_NEW);
     QCOMPARE(prompts_->texts(), QStringList{"Save changes to water.txt?"});
     QCOMPARE(view()->wholeText(), QString());
-    QCOMPARE(frame()->windowTitle(), QString("Untitled - flerpomaat"));
+    QCOMPARE(shownTitle(), QString("Untitled - flerpomaat"));
     QVERIFY(!document()->isModified());
 }
 
@@ -223,7 +237,7 @@ void EditorTest::pasteWithAnEmptyClipboardChangesNothing() {
     start(open_file(write("water.txt", "water")));
     QApplication::clipboard()->clear();
     QVERIFY(!frame()->commands().action(res::ID_EDIT_PASTE)->isEnabled());
-    view()->onEditPaste();
+    view()->OnEditPaste();
     QCOMPARE(view()->wholeText(), kWater);
     QVERIFY(!document()->isModified());
 }
@@ -245,7 +259,7 @@ void EditorTest::tooLargeFileIsRefused() {
     trigger(res::ID_FILE_OPEN);
     QCOMPARE(prompts_->texts(), QStringList{"The file is too large to open."});
     QCOMPARE(view()->wholeText(), QString());
-    QCOMPARE(frame()->windowTitle(), QString("Untitled - flerpomaat"));
+    QCOMPARE(shownTitle(), QString("Untitled - flerpomaat"));
     QCOMPARE(app_->recentFiles()->entries().size(), 1);
 }
 
@@ -255,7 +269,7 @@ void EditorTest::fileAtTheLimitOpens() {
     start(open_file(write("limit.txt", text)));
     QVERIFY(prompts_->prompts.isEmpty());
     QVERIFY(view()->wholeText().startsWith(kWater + " " + kWater));
-    QCOMPARE(frame()->windowTitle(), QString("limit.txt - flerpomaat"));
+    QCOMPARE(shownTitle(), QString("limit.txt - flerpomaat"));
 }
 
 void EditorTest::zeroByteFileEmptiesTheView() {
@@ -263,7 +277,7 @@ void EditorTest::zeroByteFileEmptiesTheView() {
     prompts_->file_names.push_back(write("empty.txt", QByteArray()));
     trigger(res::ID_FILE_OPEN);
     QCOMPARE(view()->wholeText(), QString());
-    QCOMPARE(frame()->windowTitle(), QString("empty.txt - flerpomaat"));
+    QCOMPARE(shownTitle(), QString("empty.txt - flerpomaat"));
     QVERIFY(prompts_->prompts.isEmpty());
 }
 
@@ -277,7 +291,7 @@ void EditorTest::failedSaveKeepsTheDocumentModified() {
     QVERIFY(prompts_->prompts.front().text.startsWith("Cannot save " + config_->path("blocker/saved.txt")));
     QVERIFY(document()->isModified());
     QCOMPARE(view()->wholeText(), QString("water"));
-    QCOMPARE(frame()->windowTitle(), QString("Untitled - flerpomaat"));
+    QTRY_COMPARE(shownTitle(), QString("Untitled - flerpomaat*"));
     QCOMPARE(read_file(config_->path("blocker")), QByteArray("a file, not a folder"));
 }
 
@@ -335,7 +349,7 @@ void EditorTest::recentFilesSurviveARestartBesideTheWords() {
     QVERIFY(rewritten_words.contains("[Flerps Wogts]\nFnaar#naah\nFthee#tee\n"));
 
     trigger(res::ID_FILE_MRU_FIRST + 1);
-    QCOMPARE(frame()->windowTitle(), QString("second.txt - flerpomaat"));
+    QCOMPARE(shownTitle(), QString("second.txt - flerpomaat"));
 }
 
 void EditorTest::recentFileThatFailsIsDropped() {
@@ -378,14 +392,14 @@ void EditorTest::droppedFileOpens() {
     QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(view()->viewport(), &drop);
     QCOMPARE(view()->wholeText(), kWater);
-    QCOMPARE(frame()->windowTitle(), QString("dropped.txt - flerpomaat"));
+    QCOMPARE(shownTitle(), QString("dropped.txt - flerpomaat"));
 }
 
 void EditorTest::scannerLimitIsReportedAndNothingLost() {
     start();
     const QString word(9000, u'a');
     QApplication::clipboard()->setText("water " + word + " water");
-    view()->onEditPaste();
+    view()->OnEditPaste();
     QCOMPARE(prompts_->prompts.size(), 1);
     QCOMPARE(prompts_->prompts.front().kind, PromptKind::Warning);
     QVERIFY(view()->wholeText().contains(word + " water"));
@@ -407,7 +421,10 @@ void EditorTest::resourcesMatchTheTables() {
         {"&File",
          {"&New\tCtrl+N", "&Aupe...\tCtrl+A", "&Save\tCtrl+S", "Save &As...", "-", "&Print...\tCtrl+P",
           "Print Prei&view", "P&rint Seitup...", "-", "Recent File", "-", QString::fromUtf8("&kap nâh")}},
-        {"&Edit", {"&Undau\tCtrl+Z", "-", "Cu&t\tCtrl+X", "&Caupy\tCtrl+C", "&Peest\tCtrl+V", "-", "&Spelling\tF5"}},
+        {"&Edit",
+         {"&Undau\tCtrl+Z", "&Reidau\tCtrl+Y", "-", "Cu&t\tCtrl+X", "&Caupy\tCtrl+C", "&Peest\tCtrl+V",
+          "Seilect &Ol\tCtrl+Shift+A", "-", "&Faind...\tCtrl+F", "Faind &Nekst\tF3", "Reipl&ais...\tCtrl+H", "-",
+          "&Spelling\tF5"}},
         {"&View", {"&Taulbar", "&Status Bar", "-", "Wogts..."}},
         {"&Hellep", {"&Abaht rarideve..."}},
     };
@@ -435,8 +452,13 @@ void EditorTest::resourcesMatchTheTables() {
         {57616, "Aupe this daucument"},
         {57634, "Caupy de seilection and put it on de Clipboagt\nCaupy"},
         {57635, "Cut de seilection and put it on de Clipboagt\nCut"},
+        {57636, "Find de speisified text\nFind"},
         {57637, "Insegt Clipboagt contents\nPeest"},
+        {57640, "Reipeat de las action\nRepeat"},
+        {57641, "Replace speisific text wit different text\nReplace"},
+        {57642, "Seilect de entire daucument\nSeilect Ol"},
         {57643, "Undau de las action\nUndau"},
+        {57644, "Reidau de preiviahsly undaune action\nReidau"},
         {57664, QString::fromUtf8("Display program information, vesion numbâh and caupyright\nAbaht")},
         {57665, "Quit de application; prompts toe save daucuments\nKappe"},
         {57680, "Switch toe de next window pane\nNext Pane"},
@@ -489,6 +511,9 @@ void EditorTest::resourcesMatchTheTables() {
         {"Ctrl+A", 57601}, {"Ctrl+C", 57634}, {"Ctrl+N", 57600}, {"Ctrl+P", 57607}, {"Ctrl+S", 57603},
         {"Ctrl+V", 57637}, {"Alt+Backspace", 57643}, {"Shift+Del", 57635}, {"F5", 32771}, {"F6", 57680},
         {"Shift+F6", 57681}, {"Ctrl+Ins", 57634}, {"Shift+Ins", 57637}, {"Ctrl+X", 57635}, {"Ctrl+Z", 57643},
+        // Beside them, and taking none of theirs.
+        {"Ctrl+Y", 57644}, {"Ctrl+Shift+Z", 57644}, {"Ctrl+Shift+A", 57642}, {"Ctrl+F", 57636}, {"F3", 57640},
+        {"Ctrl+H", 57641},
     };
     QList<QPair<QString, int>> bound;
     for (int command : frame()->commands().commands())
@@ -506,8 +531,9 @@ void EditorTest::resourcesMatchTheTables() {
     for (int indicator : {59137, 59138, 59139})
         indicators.append(frame()->indicatorPane(indicator)->property("indicatorText").toString());
     QCOMPARE(indicators, QStringList({QString::fromUtf8("KAP NâH"), "NUM", "SCRL"}));
+    // The message pane, the caret, encoding and line-end fields, the indicators.
     const auto panes = frame()->statusBar()->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
-    QCOMPARE(panes.size(), 4);
+    QCOMPARE(panes.size(), 7);
     QVERIFY(frame()->indicatorPane(59137)->x() < frame()->indicatorPane(59138)->x());
     QVERIFY(frame()->indicatorPane(59138)->x() < frame()->indicatorPane(59139)->x());
 }
@@ -551,12 +577,16 @@ void EditorTest::lockIndicatorsFollowTheKeys() {
 
 void EditorTest::wordsAndAboutCommands() {
     start();
-    int runs = 0;
-    CMainFrame::setWordsDialog([&runs] { ++runs; });
-    trigger(res::ID_VIEW_WORDS);
-    trigger(res::ID_VIEW_WORDS);
-    CMainFrame::setWordsDialog({});
-    QCOMPARE(runs, 2);
+    QStringList words_titles;
+    for (int run = 0; run < 2; ++run) {
+        QTimer::singleShot(0, [&words_titles] {
+            QTRY_VERIFY(qobject_cast<CWordsDialog*>(QApplication::activeModalWidget()));
+            words_titles.append(QApplication::activeModalWidget()->windowTitle());
+            QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Escape);
+        });
+        trigger(res::ID_VIEW_WORDS);
+    }
+    QCOMPARE(words_titles, QStringList({"Wogts Dialog", "Wogts Dialog"}));
 
     QString about_title;
     QTimer::singleShot(0, [&about_title] {
@@ -566,6 +596,195 @@ void EditorTest::wordsAndAboutCommands() {
     });
     trigger(res::ID_APP_ABOUT);
     QCOMPARE(about_title, QString("Abaht rarideve"));
+}
+
+void EditorTest::redoAndSelectAll() {
+    start();
+    typeInto("water");
+    key(Qt::Key_F5);
+    key(Qt::CTRL | Qt::Key_Z);
+    QCOMPARE(view()->wholeText(), QString("water"));
+    key(Qt::CTRL | Qt::Key_Y);
+    QCOMPARE(view()->wholeText(), kWater);
+    key(Qt::CTRL | Qt::Key_Z);
+    key(Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
+    QCOMPARE(view()->wholeText(), kWater);
+    QVERIFY(!frame()->commands().action(res::ID_EDIT_REDO)->isEnabled());
+
+    key(Qt::CTRL | Qt::SHIFT | Qt::Key_A);
+    QCOMPARE(view()->textCursor().selectedText(), kWater);
+    QVERIFY(frame()->commands().action(res::ID_EDIT_CUT)->isEnabled());
+}
+
+void EditorTest::findFindNextAndReplace() {
+    start();
+    typeInto("een kat, een Kat, een hond");
+    QTextCursor caret = view()->textCursor();
+    caret.setPosition(0);
+    view()->setTextCursor(caret);
+
+    key(Qt::CTRL | Qt::Key_F);
+    auto* find = qobject_cast<TemplateDialog*>(QApplication::activeWindow());
+    QTRY_VERIFY((find = qobject_cast<TemplateDialog*>(QApplication::activeWindow())));
+    QCOMPARE(find->windowTitle(), QString("Faind"));
+    QVERIFY((find->frameGeometry().center() - frame()->frameGeometry().center()).manhattanLength() <= 2);
+    find->controlAs<QLineEdit>(res::IDC_FIND_WHAT)->setText("kat");
+    QTest::mouseClick(find->control(res::IDOK), Qt::LeftButton);
+    QCOMPARE(view()->textCursor().selectionStart(), 4);
+    QTest::keyClick(find, Qt::Key_Escape);
+    QVERIFY(!find->isVisible());
+    activate();
+    key(Qt::Key_F3);  // without regard to case
+    QCOMPARE(view()->textCursor().selectionStart(), 13);
+    key(Qt::Key_F3);  // round from the start
+    QCOMPARE(view()->textCursor().selectionStart(), 4);
+
+    key(Qt::CTRL | Qt::Key_H);
+    TemplateDialog* replace = nullptr;
+    QTRY_VERIFY((replace = qobject_cast<TemplateDialog*>(QApplication::activeWindow())) && replace != find);
+    QCOMPARE(replace->controlAs<QLineEdit>(res::IDC_FIND_WHAT)->text(), QString("kat"));
+    replace->controlAs<QLineEdit>(res::IDC_REPLACE_WITH)->setText("muis");
+    QTest::mouseClick(replace->control(res::IDC_REPLACE), Qt::LeftButton);
+    QCOMPARE(view()->wholeText(), QString("een muis, een Kat, een hond"));
+    QCOMPARE(view()->textCursor().selectedText(), QString("Kat"));
+    replace->controlAs<QLineEdit>(res::IDC_FIND_WHAT)->setText("een");
+    replace->controlAs<QLineEdit>(res::IDC_REPLACE_WITH)->setText("de");
+    QTest::mouseClick(replace->control(res::IDC_REPLACE_ALL), Qt::LeftButton);
+    QCOMPARE(view()->wholeText(), QString("de muis, de Kat, de hond"));
+    trigger(res::ID_EDIT_UNDO);  // Reiplais Ol is one step
+    QCOMPARE(view()->wholeText(), QString("een muis, een Kat, een hond"));
+
+    replace->controlAs<QLineEdit>(res::IDC_FIND_WHAT)->setText("vogel");
+    QTest::mouseClick(replace->control(res::IDOK), Qt::LeftButton);
+    QCOMPARE(prompts_->texts(), QStringList{"Cannot faind \"vogel\"."});
+    QTest::keyClick(replace, Qt::Key_Escape);
+}
+
+void EditorTest::contextMenuPeestTranslates() {
+    start();
+    typeInto("ik ga");
+    QApplication::clipboard()->setText("water");
+    QStringList items;
+    QTimer::singleShot(0, [&items, this] {
+        QMenu* menu = nullptr;
+        QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())));
+        QAction* paste = nullptr;
+        for (QAction* item : menu->actions()) {
+            items.append(item->isSeparator() ? "-" : item->text());
+            if (item == frame()->commands().action(res::ID_EDIT_PASTE))
+                paste = item;
+        }
+        menu->close();
+        QVERIFY(paste);
+        paste->trigger();
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), view()->viewport()->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(view()->viewport(), &event);
+    QCOMPARE(items, QStringList({"&Undau\tCtrl+Z", "&Reidau\tCtrl+Y", "-", "Cu&t\tCtrl+X", "&Caupy\tCtrl+C",
+                                 "&Peest\tCtrl+V", "-", "Seilect &Ol\tCtrl+Shift+A", "-", "&Spelling\tF5"}));
+    QCOMPARE(view()->wholeText(), kWater);
+}
+
+void EditorTest::titleMarksUnsavedChanges() {
+    const QString path = write("water.txt", "water");
+    start(open_file(path));
+    QTRY_COMPARE(shownTitle(), QString("water.txt - flerpomaat"));
+    typeInto(" koud");
+    QTRY_COMPARE(shownTitle(), QString("water.txt - flerpomaat*"));
+    trigger(res::ID_FILE_SAVE);
+    QTRY_COMPARE(shownTitle(), QString("water.txt - flerpomaat"));
+}
+
+void EditorTest::statusBarShowsCaretEncodingAndLineEnds() {
+    const auto field = [this](const char* name) {
+        return frame()->statusBar()->findChild<QLabel*>(name)->text();
+    };
+    start();
+    QCOMPARE(field("caretPane"), QString("Lain 1, Kol 1"));
+    QCOMPARE(field("encodingPane"), QString("UTF-8"));
+    QCOMPARE(field("lineEndPane"), QString("LF"));
+
+    start(open_file(write("cp1252.txt", "12 \x80 34\r\n56 78")));
+    QCOMPARE(field("encodingPane"), QString("Windows-1252"));
+    QCOMPARE(field("lineEndPane"), QString("CR LF"));
+    QTextCursor caret = view()->textCursor();
+    caret.setPosition(view()->document()->findBlockByNumber(1).position() + 2);
+    view()->setTextCursor(caret);
+    QCOMPARE(field("caretPane"), QString("Lain 2, Kol 3"));
+
+    // The indicators stay to the right of the new fields.
+    QVERIFY(frame()->statusBar()->findChild<QLabel*>("lineEndPane")->x() <
+            frame()->indicatorPane(res::ID_INDICATOR_CAPS)->x());
+}
+
+void EditorTest::windowPlacementSurvivesARestart() {
+    start();
+    frame()->resize(500, 400);
+    frame()->move(40, 30);
+    trigger(res::AFX_IDW_TOOLBAR);
+    const QRect placed = frame()->geometry();
+    QVERIFY(frame()->close());
+    const QByteArray profile = read_file(config_->wordFile());
+    QVERIFY(profile.contains("[Settings]"));
+    QVERIFY(profile.contains("WindowWidth=500"));
+
+    restart();
+    QCOMPARE(frame()->geometry().size(), placed.size());
+    QCOMPARE(frame()->geometry().topLeft(), placed.topLeft());
+    QVERIFY(frame()->toolBar()->isHidden());
+    QVERIFY(!frame()->commands().action(res::AFX_IDW_TOOLBAR)->isChecked());
+    QVERIFY(!frame()->statusBar()->isHidden());
+}
+
+void EditorTest::dialogsOpenCentredOverTheFrame() {
+    start();
+    frame()->resize(700, 500);
+    frame()->move(50, 40);
+    activate();
+    QRect about_place;
+    Qt::WindowFlags flags;
+    QTimer::singleShot(0, [&] {
+        QWidget* about = nullptr;
+        QTRY_VERIFY((about = QApplication::activeModalWidget()));
+        about_place = about->frameGeometry();
+        flags = about->windowFlags();
+        QTest::keyClick(about, Qt::Key_Escape);
+    });
+    trigger(res::ID_APP_ABOUT);
+    QVERIFY((about_place.center() - frame()->frameGeometry().center()).manhattanLength() <= 2);
+    QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+
+    QRect words_place;
+    QSize fixed;
+    QTimer::singleShot(0, [&] {
+        QWidget* words = nullptr;
+        QTRY_VERIFY((words = QApplication::activeModalWidget()));
+        words_place = words->frameGeometry();
+        fixed = words->minimumSize() == words->maximumSize() ? words->size() : QSize();
+        QTest::keyClick(words, Qt::Key_Escape);
+    });
+    trigger(res::ID_VIEW_WORDS);
+    QVERIFY((words_place.center() - frame()->frameGeometry().center()).manhattanLength() <= 2);
+    QVERIFY(fixed.isValid());
+}
+
+void EditorTest::previewClosesWithItsOwnCommand() {
+    start();
+    typeInto("water");
+    QAction* close = frame()->commands().action(res::AFX_IDS_PREVIEW_CLOSE);
+    QCOMPARE(close->statusTip(), QString("Clause print preiview maude"));
+    QCOMPARE(close->toolTip(), QString("Cancel Preiview"));
+    bool shown_in_bar = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* preview = nullptr;
+        QTRY_VERIFY((preview = QApplication::activeModalWidget()));
+        for (const QToolBar* bar : preview->findChildren<QToolBar*>())
+            shown_in_bar = shown_in_bar || bar->actions().contains(close);
+        close->trigger();
+    });
+    trigger(res::ID_FILE_PRINT_PREVIEW);
+    QVERIFY(shown_in_bar);
+    QVERIFY(!QApplication::activeModalWidget());
 }
 
 QTEST_MAIN(EditorTest)

@@ -21,6 +21,8 @@ private slots:
     void writeReadsTheFileAfresh();
     void firstWriteMakesAPrivateFolder();
     void failedWriteLeavesTheFile();
+    void readsEachLineInItsOwnEncoding();
+    void aNameWithLineBreaksIsNotListed();
     void recentListKeepsFourNewestFirst();
     void recentListSurvivesARestartBesideTheWords();
     void recentMenuTexts_data();
@@ -63,6 +65,10 @@ void ProfileTest::writeChangesOnlyTheKey_data() {
     QTest::newRow("Windows-1252 file gets a Windows-1252 value")
         << QByteArray("[Flerps Wogts]\nFcaf\xe9#kaf\xe9\n") << "File1" << QString::fromUtf8("/caf\xc3\xa9")
         << QByteArray("[Flerps Wogts]\nFcaf\xe9#kaf\xe9\n[Recent File List]\nFile1=/caf\xe9\n");
+    QTest::newRow("mixed file: both encodings kept, new value as the old program reads it")
+        << QByteArray("[Flerps Wogts]\nFcaf\xe9#x\n[Recent File List]\nFile2=/caf\xc3\xa9\n") << "File1"
+        << QString::fromUtf8("/\xc3\xabi")
+        << QByteArray("[Flerps Wogts]\nFcaf\xe9#x\n[Recent File List]\nFile2=/caf\xc3\xa9\nFile1=/\xebi\n");
     QTest::newRow("UTF-8 file gets a UTF-8 value")
         << QByteArray("[Flerps Wogts]\nFcaf\xc3\xa9#kaf\xc3\xa9\n") << "File1" << QString::fromUtf8("/\xc3\xabi")
         << QByteArray("[Flerps Wogts]\nFcaf\xc3\xa9#kaf\xc3\xa9\n[Recent File List]\nFile1=/\xc3\xabi\n");
@@ -125,9 +131,39 @@ void ProfileTest::failedWriteLeavesTheFile() {
     // A folder that is a plain file cannot hold the profile, even for root.
     write_file(config_->path("blocker"), "not a folder");
     ProfileFile profile(config_->path("blocker/Rarideve.ini").toStdString());
+    QSignalSpy told(&profile, &ProfileFile::writeFailed);
     QVERIFY(!profile.writeString("Settings", "PreviewPages", "2"));
     QVERIFY(!profile.lastError().isEmpty());
+    QCOMPARE(told.size(), 1);
+    QCOMPARE(told.front().front().toString(), profile.lastError());
     QCOMPARE(read_file(config_->path("blocker")), QByteArray("not a folder"));
+}
+
+void ProfileTest::readsEachLineInItsOwnEncoding() {
+    std::filesystem::create_directories(profilePath().parent_path());
+    write_file(config_->wordFile(),
+               "[Flerps Wogts]\nFcaf\xe9#x\n[Recent File List]\nFile1=/home/u/caf\xc3\xa9.txt\nFile2=/d\xe9j\xe0\n");
+    const ProfileFile profile(profilePath());
+    QCOMPARE(profile.readString("Recent File List", "File1"), std::optional(QString::fromUtf8("/home/u/caf\xc3\xa9.txt")));
+    QCOMPARE(profile.readString("Recent File List", "File2"), std::optional(QString::fromUtf8("/d\xc3\xa9j\xc3\xa0")));
+}
+
+// Opening a file whose name holds line breaks once wrote a word section of
+// its own into the profile through the recent-file list.
+void ProfileTest::aNameWithLineBreaksIsNotListed() {
+    std::filesystem::create_directories(profilePath().parent_path());
+    const QByteArray words = "[Flerps Wogts]\nFnaar#naah\n";
+    write_file(config_->wordFile(), words);
+    ProfileFile profile(profilePath());
+    QSignalSpy told(&profile, &ProfileFile::writeFailed);
+    RecentFileList list(profile, 4);
+    list.add("/docs/a.txt");
+    list.add("/names/a\n[Flerps Wogts]\nFkat#HACKED\nb.txt");
+    list.add(QStringLiteral("/names/c\r\nd.txt"));
+    list.add(QString("/names/e") + QChar(0) + "f.txt");
+    QCOMPARE(list.entries(), QStringList{"/docs/a.txt"});
+    QCOMPARE(read_file(config_->wordFile()), words + "[Recent File List]\nFile1=/docs/a.txt\n");
+    QCOMPARE(told.size(), 0);
 }
 
 void ProfileTest::recentListKeepsFourNewestFirst() {

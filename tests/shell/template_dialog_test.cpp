@@ -13,7 +13,9 @@
 #include "resource_ids.h"
 #include "splash_dialogs.h"
 #include "template_dialog.h"
+#include "translation_dialog.h"
 #include "version_record.h"
+#include "words_dialog.h"
 
 namespace {
 
@@ -29,32 +31,39 @@ int run_modal(TemplateDialog& dialog, const std::function<void()>& during) {
     return dialog.doModal();
 }
 
-// The Translation template with its two fields bound to members.
+// The Translation template with its two fields filled from members and
+// stored back by AUKE.
 class ExchangeDialog : public TemplateDialog {
 public:
-    ExchangeDialog() : TemplateDialog(res::IDD_TRANSLATION) {}
+    ExchangeDialog() : TemplateDialog(translation_dialog_template()) {}
 
     QString abn = QStringLiteral("water");
     QString accent;
     int destroyed = 0;
 
 protected:
-    void doDataExchange(DataExchange& exchange) override {
-        exchange.text(res::IDC_ABN, abn);
-        exchange.text(res::IDC_ACCENT, accent);
+    bool onInitDialog() override {
+        controlAs<QLineEdit>(res::IDC_ABN)->setText(abn);
+        controlAs<QLineEdit>(res::IDC_ACCENT)->setText(accent);
+        return true;
+    }
+    void onOK() override {
+        abn = controlAs<QLineEdit>(res::IDC_ABN)->text();
+        accent = controlAs<QLineEdit>(res::IDC_ACCENT)->text();
+        TemplateDialog::onOK();
     }
     void onDestroy() override { ++destroyed; }
 };
 
 constexpr std::array kFixtureControls{
-    res::ControlTemplate{res::ControlKind::AutoRadio, 11, "A", 0, {5, 5, 40, 10}, res::Group},
-    res::ControlTemplate{res::ControlKind::AutoRadio, 12, "B", 0, {5, 20, 40, 10}, 0},
-    res::ControlTemplate{res::ControlKind::AutoRadio, 13, "C", 0, {5, 35, 40, 10}, res::Group},
-    res::ControlTemplate{res::ControlKind::Text, 14, "&Save && go", 0, {60, 5, 60, 8}, 0},
-    res::ControlTemplate{res::ControlKind::Text, 15, "&Save && go", 0, {60, 20, 60, 8}, res::NoPrefix},
+    dlg::ControlTemplate{dlg::ControlKind::AutoRadio, 11, "A", {5, 5, 40, 10}, dlg::Group},
+    dlg::ControlTemplate{dlg::ControlKind::AutoRadio, 12, "B", {5, 20, 40, 10}, 0},
+    dlg::ControlTemplate{dlg::ControlKind::AutoRadio, 13, "C", {5, 35, 40, 10}, dlg::Group},
+    dlg::ControlTemplate{dlg::ControlKind::Text, 14, "&Save && go", {60, 5, 60, 8}, 0},
+    dlg::ControlTemplate{dlg::ControlKind::Text, 15, "&Save && go", {60, 20, 60, 8}, dlg::NoPrefix},
 };
-constexpr res::DialogTemplate kFixture{900, "Fixture", {0, 0, 130, 60},
-                                       res::DialogPopup | res::DialogCaption, kFixtureControls};
+constexpr dlg::DialogTemplate kFixture{900, "Fixture", {0, 0, 130, 60},
+                                       dlg::DialogPopup | dlg::DialogCaption, kFixtureControls};
 
 QPoint centre_of(QWidget* widget) {
     return widget->rect().center();
@@ -81,13 +90,13 @@ private slots:
 };
 
 void TemplateDialogTest::controlsArePlacedInDialogUnits() {
-    TemplateDialog dialog(res::IDD_TRANSLATION);
-    QVERIFY(dialog.create());
+    TemplateDialog dialog(translation_dialog_template());
+    dialog.create();
     const DialogUnits units(dialog.font());
     QCOMPARE(dialog.size(), units.toPixels({0, 0, 186, 95}).size());
     QCOMPARE(dialog.windowTitle(), QString("Translation"));
     for (const auto& control : dialog.dialogTemplate()->controls) {
-        if (control.id == res::IDC_STATIC)
+        if (control.id == dlg::kNoId)
             continue;
         QVERIFY(dialog.control(control.id));
         QCOMPARE(dialog.control(control.id)->geometry(), units.toPixels(control.rect));
@@ -108,7 +117,7 @@ void TemplateDialogTest::controlsArePlacedInDialogUnits() {
 }
 
 void TemplateDialogTest::tabOrderIsTemplateOrder() {
-    TemplateDialog dialog(res::IDD_TRANSLATION);
+    TemplateDialog dialog(translation_dialog_template());
     QList<int> visited;
     run_modal(dialog, [&] {
         for (int step = 0; step < 5; ++step) {
@@ -163,7 +172,9 @@ void TemplateDialogTest::focusLossRunsBeforeOk() {
     // Clicking AUKE takes the focus from the field first, so what its
     // handler writes is stored by AUKE.
     ExchangeDialog dialog;
-    dialog.onControlEvent(res::IDC_ABN, ControlEvent::FocusLost, [&dialog] {
+    QObject::connect(&dialog, &TemplateDialog::controlLostFocus, [&dialog](int id) {
+        if (id != res::IDC_ABN)
+            return;
         auto* accent = dialog.controlAs<QLineEdit>(res::IDC_ACCENT);
         accent->setText(dialog.controlAs<QLineEdit>(res::IDC_ABN)->text().toUpper());
     });
@@ -181,7 +192,7 @@ void TemplateDialogTest::focusLossRunsBeforeOk() {
 void TemplateDialogTest::controlsAreMadeAfreshForEachRun() {
     class FillingDialog : public TemplateDialog {
     public:
-        FillingDialog() : TemplateDialog(res::IDD_WORDS) {}
+        FillingDialog() : TemplateDialog(words_dialog_template()) {}
         int items_at_start = -1;
 
     protected:
@@ -189,7 +200,7 @@ void TemplateDialogTest::controlsAreMadeAfreshForEachRun() {
             auto* list = controlAs<ListBox>(res::IDC_WORD_LIST);
             items_at_start = list->count();
             list->addString("naar / naah");
-            return TemplateDialog::onInitDialog();
+            return true;
         }
     } dialog;
     for (int run = 0; run < 2; ++run) {
@@ -200,8 +211,8 @@ void TemplateDialogTest::controlsAreMadeAfreshForEachRun() {
 }
 
 void TemplateDialogTest::radioButtonsSwitchWithinTheirGroupOnly() {
-    TemplateDialog dialog(&kFixture);
-    QVERIFY(dialog.create());
+    TemplateDialog dialog(kFixture);
+    dialog.create();
     dialog.show();
     auto* a = dialog.controlAs<QRadioButton>(11);
     auto* b = dialog.controlAs<QRadioButton>(12);
@@ -221,8 +232,8 @@ void TemplateDialogTest::radioButtonsSwitchWithinTheirGroupOnly() {
 }
 
 void TemplateDialogTest::staticTextsShowMnemonicsUnlessNoPrefix() {
-    TemplateDialog dialog(&kFixture);
-    QVERIFY(dialog.create());
+    TemplateDialog dialog(kFixture);
+    dialog.create();
     QCOMPARE(dialog.controlAs<QLabel>(14)->text(), QString("Save & go"));
     QCOMPARE(dialog.controlAs<QLabel>(15)->text(), QString("&Save && go"));
     dialog.destroyWindow();

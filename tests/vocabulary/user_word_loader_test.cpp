@@ -1,13 +1,16 @@
-// The user's pairs reach every translation: read afresh each time, later
-// lines before earlier ones and before the built-in words, 'F' whole words
-// and any other type part words, and texts the 8-bit engine cannot hold
-// left out.
+// The user's pairs reach every translation: read again whenever the file
+// changed, later lines before earlier ones and before the built-in words,
+// 'F' whole words and any other type part words, and texts the 8-bit engine
+// cannot hold left out.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <string>
 
 #include "config_folder.h"
 #include "translate.h"
+#include "user_word_loader.h"
 #include "word_file.h"
 
 namespace {
@@ -64,6 +67,33 @@ TEST_F(UserWordLoaderTest, PairsTheEngineCannotHoldAreLeftOut) {
     // An emoji, and a C1 control whose byte the bridge uses as a stand-in.
     write_words("Fnaar#\xF0\x9F\x98\x80\nFzo#x\xC2\x81y\nFmaar#mooi\n");
     EXPECT_EQ(translated("naar zo maar \xE4\xB8\xAD"), "naah zau mooi \xE4\xB8\xAD");
+}
+
+// The engine rebuilds its tables only for another list: the file is parsed
+// again only when it changed, and an unchanged list keeps its pointer.
+TEST_F(UserWordLoaderTest, CacheHandsBackTheSameListWhileThePairsAreTheSame) {
+    UserPairCache cache(ini());
+    EXPECT_EQ(cache.pairs(), nullptr);  // no file, no pairs
+
+    write_words("Fnaar#eerste\nPheid#heit\n");
+    const auto first = cache.pairs();
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(first->size(), 2u);
+    EXPECT_EQ((*first)[1].key, "heid");
+    EXPECT_TRUE((*first)[1].part_word);
+    EXPECT_EQ(cache.pairs(), first);
+
+    // Touched, or rewritten with the same pairs: still the same list.
+    std::filesystem::last_write_time(ini(), std::filesystem::last_write_time(ini()) + std::chrono::seconds(5));
+    EXPECT_EQ(cache.pairs(), first);
+    ASSERT_TRUE(rewrite_user_words(ini(), {{U'F', "naar", "eerste"}, {U'P', "heid", "heit"}}));
+    EXPECT_EQ(cache.pairs(), first);
+
+    ASSERT_TRUE(rewrite_user_words(ini(), {{U'F', "naar", "tweede"}}));
+    const auto second = cache.pairs();
+    ASSERT_NE(second, first);
+    ASSERT_EQ(second->size(), 1u);
+    EXPECT_EQ((*second)[0].replacement, "tweede");
 }
 
 TEST(EngineCanTakeTest, TextsMustBeEightBitWithoutReservedBytes) {

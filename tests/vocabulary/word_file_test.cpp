@@ -76,6 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ReadCase{"NoSection", "[Settings]\nFnaar#naah\n", {}},
         ReadCase{"HeaderInOtherCase", "[flerps wogts]\nFnaar#naah\n", {}},
+        ReadCase{"HeaderWithoutItsBracket", "[Flerps Wogts\nFnaar#naah\n", {}},
         ReadCase{"TextAfterHeaderIgnored", "[Flerps Wogts] trailing\nFnaar#naah\n", kNaar},
         ReadCase{"CommentsBlankAndHashlessLinesSkipped",
                  "[Flerps Wogts]\n# F#comment\n;Fx#y\n\nno separator\nFnaar#naah\n", kNaar},
@@ -93,6 +94,9 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"Utf8WithByteOrderMark", "\xEF\xBB\xBF[Flerps Wogts]\nFnaar#naah\n", kNaar},
         ReadCase{"Windows1252WhenNotUtf8", "[Flerps Wogts]\nFcaf\xE9#w\xE2h \x80\n",
                  {{U'F', "caf\xC3\xA9", "w\xC3\xA2h \xE2\x82\xAC"}}},
+        // Each section is decoded on its own.
+        ReadCase{"Utf8SectionBesideWindows1252Line", "[Settings]\nName=caf\xE9\n[Flerps Wogts]\nFcaf\xC3\xA9#x\n",
+                 {{U'F', "caf\xC3\xA9", "x"}}},
         // A line is taken in pieces of 511 characters, each a line of its own.
         ReadCase{"LongLineReadInPieces", "[Flerps Wogts]\nF" + k509 + "#bPx#y\n",
                  {{U'F', k509, ""}, {U'b', "Px", "y"}}},
@@ -146,6 +150,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "[Settings]\nA=1\n[Flerps Wogts]\nFnaar#naah\n"},
         RewriteCase{"HeaderInOtherCaseIsNotTheSection", "[flerps wogts]\nFa#b\n", kNaar,
                     "[flerps wogts]\nFa#b\n[Flerps Wogts]\nFnaar#naah\n"},
+        RewriteCase{"HeaderWithoutItsBracketIsNotTheSection", "[Flerps Wogts\nFa#b", kNaar,
+                    "[Flerps Wogts\nFa#b\n[Flerps Wogts]\nFnaar#naah\n"},
         RewriteCase{"OtherSectionsSurvive", kSurrounded, kNaar, kSurroundedOnce},
         // The first following header keeps one empty line; later ones gain one.
         RewriteCase{"SecondRewrite", kSurroundedOnce, kNaar,
@@ -157,8 +163,14 @@ INSTANTIATE_TEST_SUITE_P(
                     "[A]\r\nx=1\r\n[Flerps Wogts]\nFnaar#naah\n\n[B]\r\ny=2\r\n"},
         RewriteCase{"ByteOrderMarkKept", "\xEF\xBB\xBF[Flerps Wogts]\nFa#b\n[B]\n", kNaar,
                     "\xEF\xBB\xBF[Flerps Wogts]\nFnaar#naah\n\n[B]\n"},
-        RewriteCase{"Windows1252FileBecomesUtf8", "[Settings]\nName=caf\xE9\n[Flerps Wogts]\nFa#b\n", kNaar,
-                    "[Settings]\nName=caf\xC3\xA9\n[Flerps Wogts]\nFnaar#naah\n"},
+        // Lines outside the section stay as they are, whatever their encoding;
+        // the section is written in UTF-8.
+        RewriteCase{"OtherSectionsKeptByteForByte", "[Settings]\nName=caf\xE9\n[Flerps Wogts]\nFa#b\n", kNaar,
+                    "[Settings]\nName=caf\xE9\n[Flerps Wogts]\nFnaar#naah\n"},
+        RewriteCase{"MixedEncodingsNeverDoubleEncoded",
+                    "[Recent File List]\nFile1=/home/u/caf\xC3\xA9.txt\n[Flerps Wogts]\nFcaf\xE9#kaf\xE9\n",
+                    {{U'F', "caf\xC3\xA9", "kaf\xC3\xA9"}},
+                    "[Recent File List]\nFile1=/home/u/caf\xC3\xA9.txt\n[Flerps Wogts]\nFcaf\xC3\xA9#kaf\xC3\xA9\n"},
         // A '[' that starts the second piece of a long line is no line start.
         RewriteCase{"LongLineNeverSplit", "[Flerps Wogts]\n[X]\nk=" + k509 + "[y]\n", kNaar,
                     "[Flerps Wogts]\nFnaar#naah\n\n[X]\nk=" + k509 + "[y]\n"}),
@@ -188,6 +200,73 @@ TEST_F(RewriteTest, StaleBackupFileIsReplaced) {
     ASSERT_TRUE(rewrite_user_words(ini(), kNaar));
     EXPECT_EQ(read_file(ini()), "[Flerps Wogts]\nFnaar#naah\n");
     EXPECT_FALSE(std::filesystem::exists(bak()));
+}
+
+// ---- The Words dialog's closing: its changes applied to the file as it is -------
+
+struct MergeCase {
+    const char* name;
+    std::string section_now;  // the section as another instance left it
+    std::vector<UserWord> opened;  // the dialog's list when it opened
+    std::vector<UserWord> closed;  // and when it closed
+    std::string section_after;
+};
+
+void PrintTo(const MergeCase& c, std::ostream* os) { *os << c.name; }
+
+class MergeTest : public ConfigFolderTest, public ::testing::WithParamInterface<MergeCase> {};
+
+TEST_P(MergeTest, AppliesTheDialogsChangesToTheSectionAsItIsNow) {
+    write_file(ini(), "[Settings]\nA=1\n[Flerps Wogts]\n" + GetParam().section_now + "[Recent File List]\nFile1=/x\n");
+    const auto result = apply_user_word_edits(ini(), GetParam().opened, GetParam().closed);
+    ASSERT_TRUE(result) << result.message;
+    EXPECT_EQ(read_file(ini()),
+              "[Settings]\nA=1\n[Flerps Wogts]\n" + GetParam().section_after + "\n[Recent File List]\nFile1=/x\n");
+}
+
+const UserWord kAap{U'F', "aap", "aup"};
+const UserWord kKip{U'F', "kip", "kup"};
+const UserWord kZon{U'P', "zon", "zaun"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MergeTest,
+    ::testing::Values(
+        MergeCase{"NobodyElseWroteTheListGoesInAsListed", "; mine\nFkip#kup\nFaap#aup\n", {kKip, kAap},
+                  {kAap, kKip}, "Faap#aup\nFkip#kup\n"},
+        MergeCase{"AnotherInstancesAdditionSurvives", "Faap#aup\nPzon#zaun\n", {kAap}, {kAap, kKip},
+                  "Faap#aup\nFkip#kup\nPzon#zaun\n"},
+        MergeCase{"DeletionApplies", "Faap#aup\nFkip#kup\nPzon#zaun\n", {kAap, kKip}, {kKip},
+                  "Fkip#kup\nPzon#zaun\n"},
+        MergeCase{"DialogsChangeWinsOnTheSameKey", "Faap#anders\n", {kAap}, {{U'F', "aap", "oap"}}, "Faap#oap\n"},
+        MergeCase{"AnotherInstancesChangeOfAnUntouchedPairSurvives", "Faap#anders\nFkip#kup\n", {kAap, kKip},
+                  {kAap, kKip}, "Fkip#kup\nFaap#anders\n"},
+        MergeCase{"AnotherInstancesDeletionOfAnUntouchedPairHolds", "Fkip#kup\n", {kAap, kKip}, {kAap, kKip},
+                  "Fkip#kup\n"},
+        MergeCase{"SameAdditionOnBothSidesOnce", "Fkip#kup\n", {}, {kKip}, "Fkip#kup\n"},
+        MergeCase{"SameKeyOtherTypeIsAnotherPair", "Paap#oep\n", {}, {kAap}, "Faap#aup\nPaap#oep\n"},
+        MergeCase{"TextsCompareTrimmed", "Faap # aup \n", {kAap}, {kAap}, "Faap#aup\n"},
+        MergeCase{"DuplicatesCounted", "Faap#aup\nFaap#aup\n", {kAap, kAap}, {kAap}, "Faap#aup\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Two editors each open the Words dialog on the same file, each adds a
+// word; the one closed last keeps the other's word.
+TEST_F(MergeTest, TwoDialogsEditsBothSurvive) {
+    write_file(ini(), "[Flerps Wogts]\nFaap#aup\nFkip#kup\n");
+    const auto opened_by_a = read_all(ini());
+    const auto opened_by_b = read_all(ini());
+
+    auto closed_by_b = opened_by_b;
+    closed_by_b.push_back({U'F', "zon", "zaun"});
+    closed_by_b.erase(closed_by_b.begin());  // B deletes aap
+    ASSERT_TRUE(apply_user_word_edits(ini(), opened_by_b, closed_by_b));
+
+    auto closed_by_a = opened_by_a;
+    closed_by_a[1].accent = "kiep";  // A edits kip
+    closed_by_a.push_back({U'P', "heid", "heit"});
+    ASSERT_TRUE(apply_user_word_edits(ini(), opened_by_a, closed_by_a));
+
+    EXPECT_EQ(read_all(ini()),
+              (std::vector<UserWord>{{U'F', "kip", "kiep"}, {U'P', "heid", "heit"}, {U'F', "zon", "zaun"}}));
 }
 
 // ---- Pairs the file cannot hold -----------------------------------------------------

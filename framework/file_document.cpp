@@ -1,0 +1,178 @@
+// The document's life cycle: new, open, save, the modified flag and title.
+#include "file_document.h"
+
+#include <QLocale>
+#include <QTextDocument>
+
+#include "file_names.h"
+#include "text_view.h"
+#include "user_prompts.h"
+
+namespace {
+
+const QString kUntitled = QStringLiteral("Untitled");
+
+QString byte_count(qint64 bytes) {
+    return QLocale(QLocale::English).toString(bytes);
+}
+
+}  // namespace
+
+FileDocument::FileDocument() : title_(kUntitled) {}
+
+void FileDocument::attachView(TextView* view) {
+    view_ = view;
+}
+
+void FileDocument::onNewDocument() {
+    format_ = DocumentFormat{};
+    stamp_.reset();
+    path_.clear();
+    setTitle(kUntitled);
+    setModifiedFlag(false);
+}
+
+UiResult<> FileDocument::open(const QString& path) {
+    // A failed save of the changes has been told; the file to open is not
+    // at fault, so the open counts as called off.
+    if (!saveModified())
+        return cancelled();
+    auto contents = read_document_file(path, TextView::kMaxFileBytes);
+    if (!contents)
+        return reported(contents.failure());
+    if (contents.value().too_large) {
+        // The contents shown before are gone: a new document takes their place.
+        onNewDocument();
+        return reported(failed(QStringLiteral("The file is too large to open.")));
+    }
+    const DecodedDocument decoded = decode_document(contents.value().bytes);
+    view_->setPlainText(decoded.text);
+    textTransferred();
+    format_ = decoded.format;
+    stamp_ = contents.value().stamp;
+    // Undo must not lead back into the document shown before.
+    view_->document()->clearUndoRedoStacks();
+    setModifiedFlag(false);
+    setPathName(path);
+    return {};
+}
+
+UiResult<> FileDocument::save() {
+    return path_.isEmpty() ? saveAs(title_) : saveTo(path_);
+}
+
+UiResult<> FileDocument::saveAs(const QString& suggested) {
+    const QString path = UserPrompts::fileName(view_, FileNamePrompt::SaveAs, suggested);
+    if (path.isEmpty())
+        return cancelled();
+    return saveTo(path);
+}
+
+UiResult<> FileDocument::saveModified() {
+    if (!isModified())
+        return {};
+    switch (UserPrompts::ask(view_, AnswerSet::YesNoCancel,
+                             QStringLiteral("Save changes to %1?").arg(shown_file_name(title_)))) {
+    case Answer::Yes: return save();
+    case Answer::No: return {};
+    default: return cancelled();
+    }
+}
+
+UiResult<> FileDocument::saveTo(const QString& path) {
+    const DocumentFormat old_format = format_;
+    auto written = writeText(path);
+    if (!written) {
+        format_ = old_format;
+        return reported(written.failure());
+    }
+    stamp_ = written.value();
+    textTransferred();
+    setModifiedFlag(false);
+    setPathName(path);
+    return {};
+}
+
+// The questions come before anything is written, so that a "No" to any of
+// them leaves the file as it was.
+UiResult<FileStamp> FileDocument::writeText(const QString& path) {
+    auto bytes = encodedText();
+    if (!bytes)
+        return bytes.failure();
+    if (auto asked = confirmLength(bytes.value().size()); !asked)
+        return asked.failure();
+    if (auto asked = confirmOverwrite(path); !asked)
+        return asked.failure();
+    return write_document_file(path, bytes.value());
+}
+
+// The text in the file's own form; when Windows-1252 cannot hold it, the
+// user may have it in UTF-8 instead, and the document's format follows.
+UiResult<QByteArray> FileDocument::encodedText() {
+    const QString text = view_->wholeText();
+    if (auto bytes = encode_document(text, format_))
+        return *bytes;
+    const Answer answer =
+        UserPrompts::ask(view_, AnswerSet::YesNo,
+                         QStringLiteral("The text holds characters that the file's encoding (Windows-1252) "
+                                        "cannot hold.\nSave %1 in UTF-8 instead?")
+                             .arg(shown_file_name(path_.isEmpty() ? title_ : path_)));
+    if (answer != Answer::Yes)
+        return cancelled();
+    format_.encoding = FileEncoding::Utf8;
+    format_.byte_order_mark = false;
+    return *encode_document(text, format_);
+}
+
+// The editor never writes, unasked, a file it would refuse to open.
+UiResult<> FileDocument::confirmLength(qint64 bytes) const {
+    if (bytes <= TextView::kMaxFileBytes)
+        return {};
+    const Answer answer = UserPrompts::ask(
+        view_, AnswerSet::YesNo,
+        QStringLiteral("The text takes %1 bytes, more than the %2 bytes this editor opens.\n"
+                       "Once saved, the file will not open here again. Save it all the same?")
+            .arg(byte_count(bytes), byte_count(TextView::kMaxFileBytes)));
+    return answer == Answer::Yes ? UiResult<>() : cancelled();
+}
+
+// Saving over the document's own file asks first when another program has
+// changed or replaced it since it was opened or last saved.
+UiResult<> FileDocument::confirmOverwrite(const QString& path) const {
+    if (!stamp_ || absolute_file_name(path) != path_)
+        return {};
+    const auto now = current_stamp(path_);
+    if (!now || *now == *stamp_)
+        return {};
+    const Answer answer = UserPrompts::ask(
+        view_, AnswerSet::YesNo,
+        QStringLiteral("%1 has been changed on disk since it was opened or last saved.\n"
+                       "Save over it all the same?")
+            .arg(shown_file_name(path_)));
+    return answer == Answer::Yes ? UiResult<>() : cancelled();
+}
+
+void FileDocument::setPathName(const QString& path) {
+    path_ = absolute_file_name(path);
+    setTitle(base_file_name(path_));
+    emit pathNameSet(path_);
+}
+
+void FileDocument::setTitle(const QString& title) {
+    title_ = title;
+    emit titleChanged(shown_file_name(title_));
+}
+
+bool FileDocument::isModified() const {
+    return view_->document()->isModified();
+}
+
+void FileDocument::setModifiedFlag(bool modified) {
+    view_->document()->setModified(modified);
+}
+
+Failure FileDocument::reported(Failure failure) const {
+    if (!failure.message.isEmpty())
+        UserPrompts::message(view_, PromptKind::Error, failure.message);
+    return failure;
+}

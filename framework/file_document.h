@@ -1,0 +1,81 @@
+// A document kept in a file and shown in one edit view, whose edit control
+// holds the text: new, open, save and save as, the modified flag, the title
+// (the file's name, or "Untitled") and the save prompt. Opening and saving
+// are where the user is asked and told: whether to save changes first,
+// whether to save in UTF-8 what Windows-1252 cannot hold, whether to save a
+// text longer than the editor opens, whether to overwrite a file another
+// program has changed; and why a file could not be opened or saved. A
+// subclass says what a new document is (onNewDocument) and what follows
+// every load and save (textTransferred).
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <optional>
+
+#include "document_file.h"
+#include "document_format.h"
+#include "ui_result.h"
+
+class TextView;
+
+class FileDocument : public QObject {
+    Q_OBJECT
+public:
+    FileDocument();
+
+    void attachView(TextView* view);
+    TextView* firstView() const { return view_; }
+
+    // Makes the document new: untitled, unmodified, to be saved as UTF-8.
+    // A subclass empties its view.
+    virtual void onNewDocument();
+
+    // Offers to save changes, then reads the file into the view. A file
+    // that cannot be read leaves the document as it was; a file longer
+    // than the view holds leaves a new, empty document. Failures have been
+    // told to the user when this returns.
+    UiResult<> open(const QString& path);
+    // File Save: to the document's file, or as Save As when it has none.
+    UiResult<> save();
+    // Save As: asks for a name (suggesting `suggested`) and saves there.
+    UiResult<> saveAs(const QString& suggested);
+    // Offers to save a modified document; a failure (the user cancelled or
+    // the save failed) means that whatever asked must not go on.
+    UiResult<> saveModified();
+
+    // Kept with its bytes (file_names.h); empty for a new document.
+    const QString& pathName() const { return path_; }
+    const QString& title() const { return title_; }
+
+    bool isModified() const;
+    void setModifiedFlag(bool modified);
+
+    const DocumentFormat& format() const { return format_; }
+
+signals:
+    void titleChanged(const QString& title);
+    // The document now belongs to this file (opened or saved): the
+    // recent-file list takes it.
+    void pathNameSet(const QString& path);
+
+protected:
+    // Runs after every load and every save, once the view holds the text.
+    virtual void textTransferred() {}
+
+private:
+    UiResult<> saveTo(const QString& path);
+    UiResult<FileStamp> writeText(const QString& path);
+    UiResult<QByteArray> encodedText();
+    UiResult<> confirmLength(qint64 bytes) const;
+    UiResult<> confirmOverwrite(const QString& path) const;
+    void setPathName(const QString& path);
+    void setTitle(const QString& title);
+    Failure reported(Failure failure) const;
+
+    TextView* view_ = nullptr;
+    QString path_;
+    QString title_;
+    DocumentFormat format_;
+    std::optional<FileStamp> stamp_;  // the file as it was opened or last saved
+};

@@ -1,0 +1,195 @@
+// Print dialogs, preview and printing to printers and PDF files.
+#include "print_service.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QAction>
+#include <QDialog>
+#include <QMainWindow>
+#include <QPageSetupDialog>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QSaveFile>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+
+#include "profile_file.h"
+#include "user_prompts.h"
+
+namespace {
+
+const QString kSettings = QStringLiteral("Settings");
+const QString kPreviewPages = QStringLiteral("PreviewPages");
+constexpr qreal kDefaultMarginMillimetres = 15;
+
+void set_default_margins(QPrinter& printer) {
+    printer.setPageMargins(QMarginsF(kDefaultMarginMillimetres, kDefaultMarginMillimetres,
+                                     kDefaultMarginMillimetres, kDefaultMarginMillimetres),
+                           QPageLayout::Millimeter);
+}
+
+// Prints the view's text (or its selection) inside the device's margins,
+// page after page, each with its number centred in a footer line.
+void print_text(const QPlainTextEdit& view, QPagedPaintDevice& device, bool selection_only) {
+    QTextDocument copy;
+    copy.setDefaultFont(view.font());
+    copy.setDocumentMargin(0);
+    QTextCursor(&copy).insertFragment(selection_only ? view.textCursor().selection()
+                                                     : QTextDocumentFragment(view.document()));
+    copy.documentLayout()->setPaintDevice(&device);
+    const QFontMetricsF metrics(view.font(), &device);
+    const qreal footer = 2 * metrics.height();
+    const QSizeF body(device.width(), device.height() - footer);
+    copy.setPageSize(body);
+
+    QPainter painter(&device);
+    if (!painter.isActive())
+        return;
+    painter.setFont(view.font());
+    const int pages = copy.pageCount();
+    for (int page = 0; page < pages; ++page) {
+        if (page > 0)
+            device.newPage();
+        const QRectF shown(0, page * body.height(), body.width(), body.height());
+        painter.save();
+        painter.translate(0, -shown.top());
+        painter.setClipRect(shown);
+        QAbstractTextDocumentLayout::PaintContext context;
+        context.clip = shown;
+        context.palette.setColor(QPalette::Text, Qt::black);
+        copy.documentLayout()->draw(&painter, context);
+        painter.restore();
+        painter.drawText(QRectF(0, device.height() - metrics.height(), body.width(), metrics.height()),
+                         Qt::AlignHCenter | Qt::AlignBottom, QString::number(page + 1));
+    }
+}
+
+bool prints_selection(const QPrinter& printer) {
+    return printer.printRange() == QPrinter::Selection;
+}
+
+}  // namespace
+
+PrintService::PrintService() : printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
+    set_default_margins(*printer_);
+}
+
+PrintService::~PrintService() = default;
+
+std::optional<QString> PrintService::printOn(QPlainTextEdit& view, QPrinter& printer) {
+    printer.setDocName(document_name_);
+    print_text(view, printer, prints_selection(printer));
+    if (printer.printerState() == QPrinter::Error)
+        return QStringLiteral("Printing on %1 failed.").arg(printer.printerName());
+    return std::nullopt;
+}
+
+void PrintService::printWithDialog(QPlainTextEdit& view) {
+    QPrintDialog dialog(printer_.get(), parent_);
+    if (view.textCursor().hasSelection())
+        dialog.setOption(QAbstractPrintDialog::PrintSelection);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    if (auto failure = printOn(view, *printer_))
+        UserPrompts::message(parent_, PromptKind::Error, *failure);
+}
+
+void PrintService::printDirect(QPlainTextEdit& view) {
+    if (auto failure = printOn(view, *printer_))
+        UserPrompts::message(parent_, PromptKind::Error, *failure);
+}
+
+void PrintService::preview(QPlainTextEdit& view) {
+    // A window of the program's own: its bars, its texts, its status line.
+    QDialog window(parent_, Qt::Window);
+    window.setWindowTitle(document_name_);
+    if (parent_)
+        window.resize(parent_->size());
+    auto* frame = new QMainWindow(&window, Qt::Widget);
+    auto* display = new QPrintPreviewWidget(printer_.get(), frame);
+    frame->setCentralWidget(display);
+    frame->statusBar();
+    QToolBar* bar = frame->addToolBar(QString());
+    bar->setMovable(false);
+    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    if (preview_close_) {
+        preview_close_->setEnabled(true);
+        bar->addAction(preview_close_);
+        QObject::connect(preview_close_, &QAction::triggered, &window, &QDialog::accept);
+    }
+    QAction* two_pages = bar->addAction(two_pages_text_);
+    two_pages->setCheckable(true);
+    QObject::connect(two_pages, &QAction::toggled, display, [display](bool on) {
+        display->setViewMode(on ? QPrintPreviewWidget::FacingPagesView : QPrintPreviewWidget::SinglePageView);
+    });
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(frame);
+
+    printer_->setDocName(document_name_);
+    QObject::connect(display, &QPrintPreviewWidget::paintRequested, &view,
+                     [&view](QPrinter* printer) { print_text(view, *printer, prints_selection(*printer)); });
+    const int pages = profile_ ? profile_->readInt(kSettings, kPreviewPages, 1) : 1;
+    two_pages->setChecked(pages == 2);
+    window.exec();
+    if (preview_close_)
+        QObject::disconnect(preview_close_, &QAction::triggered, &window, nullptr);
+    if (!profile_)
+        return;
+    const int shown = two_pages->isChecked() ? 2 : 1;
+    if (shown != pages)
+        profile_->writeString(kSettings, kPreviewPages, QString::number(shown));
+}
+
+void PrintService::setup() {
+    // Qt warns that its page set-up is not for printers other than the
+    // system's, yet it serves the PDF printer well: that one warning is
+    // kept off standard error.
+    static QtMessageHandler previous = nullptr;
+    previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
+        if (!text.startsWith(QStringLiteral("QPageSetupDialog:")))
+            previous(type, context, text);
+    });
+    QPageSetupDialog dialog(printer_.get(), parent_);
+    qInstallMessageHandler(previous);
+    dialog.exec();
+}
+
+std::optional<QString> PrintService::printTo(QPlainTextEdit& view, const QString& target) {
+    if (target.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
+        return printToPdf(view, target);
+    const QPrinterInfo info = target.isEmpty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(target);
+    if (info.isNull())
+        return target.isEmpty() ? QStringLiteral("There is no default printer.")
+                                : QStringLiteral("There is no printer named %1.").arg(target);
+    QPrinter printer(info, QPrinter::HighResolution);
+    printer.setPageLayout(printer_->pageLayout());
+    return printOn(view, printer);
+}
+
+std::optional<QString> PrintService::printToPdf(QPlainTextEdit& view, const QString& file) {
+    // Written beside the target and renamed over it when complete; unbuffered,
+    // so that a write the disk cuts short makes commit() fail (buffered,
+    // Qt 6.4 commits the cut file as if all went well).
+    QSaveFile output(file);
+    if (!output.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return QStringLiteral("Cannot write %1: %2").arg(file, output.errorString());
+    {
+        QPdfWriter writer(&output);
+        writer.setTitle(document_name_);
+        writer.setCreator(QStringLiteral("rarideve"));
+        writer.setPageLayout(printer_->pageLayout());
+        print_text(view, writer, false);
+    }
+    if (!output.commit())
+        return QStringLiteral("Cannot write %1: %2").arg(file, output.errorString());
+    return std::nullopt;
+}

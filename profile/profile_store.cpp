@@ -1,0 +1,276 @@
+// Reading Rarideve.ini, and replacing it whole under the lock.
+#include "profile_store.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "ini_text.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string describe_error(const fs::path& file, int error) { return file.string() + ": " + std::strerror(error); }
+
+fs::path sibling(const fs::path& file, const char* extension) {
+    auto other = file;
+    other.replace_extension(extension);
+    if (other == file) other += extension;
+    return other;
+}
+
+// Creates the missing folders of the path with mode 0700. Returns 0 or errno.
+int create_folders(const fs::path& folder) {
+    if (folder.empty()) return 0;
+    struct stat info;
+    if (::stat(folder.c_str(), &info) == 0) return S_ISDIR(info.st_mode) ? 0 : ENOTDIR;
+    if (errno != ENOENT) return errno;
+    if (const int error = create_folders(folder.parent_path()); error != 0) return error;
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return errno;
+    return 0;
+}
+
+// The exclusive lock of every writer, held while the object lives.
+class WriterLock {
+public:
+    explicit WriterLock(const fs::path& lock_file)
+        : fd_(::open(lock_file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
+        if (fd_ < 0) {
+            error_ = errno;
+            return;
+        }
+        while (::flock(fd_, LOCK_EX) != 0) {
+            if (errno == EINTR) continue;
+            error_ = errno;
+            return;
+        }
+    }
+    ~WriterLock() {
+        if (fd_ >= 0) ::close(fd_);  // closing releases the lock
+    }
+    WriterLock(const WriterLock&) = delete;
+    WriterLock& operator=(const WriterLock&) = delete;
+
+    int error() const { return error_; }
+
+private:
+    int fd_;
+    int error_ = 0;
+};
+
+// The file a path finally names, following symbolic links, so that the
+// link stays and its target gets the content. A link that points nowhere
+// names the file it would point to.
+fs::path real_target(fs::path file) {
+    for (int hops = 0; hops < 40; ++hops) {
+        std::string target(PATH_MAX, '\0');
+        const auto n = ::readlink(file.c_str(), target.data(), target.size());
+        if (n < 0 || static_cast<size_t>(n) >= target.size()) return file;
+        target.resize(static_cast<size_t>(n));
+        file = file.parent_path() / target;
+    }
+    return file;
+}
+
+int write_all(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const auto n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        bytes.remove_prefix(static_cast<size_t>(n));
+    }
+    return 0;
+}
+
+// Fills the freshly created file, flushes it to disk and closes it.
+// Returns 0 or the first errno.
+int fill_and_close(int fd, std::string_view bytes, std::optional<mode_t> mode) {
+    int error = mode && ::fchmod(fd, *mode) != 0 ? errno : 0;
+    if (error == 0) error = write_all(fd, bytes);
+    if (error == 0 && ::fsync(fd) != 0) error = errno;
+    if (::close(fd) != 0 && error == 0) error = errno;
+    return error;
+}
+
+// Makes the rename itself durable; the new file is in place either way.
+void sync_folder(const fs::path& folder) {
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// Puts the bytes in place of the file through Rarideve.bak beside it. Only
+// ever called under the lock.
+Result replace_file(const fs::path& file, std::string_view bytes, std::optional<mode_t> mode) {
+    const auto temporary = sibling(file, ".bak");
+    if (::unlink(temporary.c_str()) != 0 && errno != ENOENT) return Result::failure(describe_error(temporary, errno));
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) return Result::failure(describe_error(temporary, errno));
+    if (const int error = fill_and_close(fd, bytes, mode); error != 0) {
+        ::unlink(temporary.c_str());
+        return Result::failure(describe_error(temporary, error));
+    }
+    if (::rename(temporary.c_str(), file.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(temporary.c_str());
+        return Result::failure(describe_error(file, error));
+    }
+    sync_folder(file.parent_path());
+    return {};
+}
+
+std::optional<mode_t> mode_of(const fs::path& file) {
+    struct stat info;
+    if (::stat(file.c_str(), &info) != 0) return std::nullopt;
+    return info.st_mode & 07777;
+}
+
+// Where a new key goes: after the section's last key line.
+size_t insertion_line(const std::vector<IniLine>& lines, const SectionSpan& span) {
+    size_t last_key = span.header;
+    for (size_t i = span.header + 1; i < span.end; ++i)
+        if (key_line(lines[i].content)) last_key = i;
+    return last_key + 1;
+}
+
+std::optional<size_t> find_key(const std::vector<IniLine>& lines, const SectionSpan& span, std::string_view key) {
+    for (size_t i = span.header + 1; i < span.end; ++i) {
+        const auto entry = key_line(lines[i].content);
+        if (entry && same_name_ignoring_case(entry->key, key)) return i;
+    }
+    return std::nullopt;
+}
+
+// One key change on the bytes, the rest of them untouched.
+void change_key(std::string& bytes, std::string_view section, const KeyChange& change) {
+    const auto lines = split_ini_lines(bytes);
+    const auto span = find_section(lines, section, NameMatch::IgnoreCase);
+    const std::string line_end(file_line_end(bytes));
+    std::optional<size_t> found;
+    if (span) found = find_key(lines, *span, change.key);
+    if (!change.value) {
+        if (found) bytes.erase(lines[*found].begin, line_bytes(bytes, lines, *found, *found + 1).size());
+        return;
+    }
+    const std::string new_line = change.key + '=' + *change.value;
+    if (found) {
+        const auto& line = lines[*found];
+        bytes.replace(line.begin, line.content.size(), new_line);
+        if (line.line_end.empty()) bytes += line_end;
+        return;
+    }
+    // A line without a line end before the insertion point gets one first.
+    auto ensure_line_end_before = [&](size_t offset) {
+        if (offset > 0 && bytes[offset - 1] != '\n') {
+            bytes.insert(offset, line_end);
+            return offset + line_end.size();
+        }
+        return offset;
+    };
+    if (span) {
+        const size_t at = insertion_line(lines, *span);
+        const size_t offset = at < lines.size() ? lines[at].begin : bytes.size();
+        bytes.insert(ensure_line_end_before(offset), new_line + line_end);
+        return;
+    }
+    const size_t offset = ensure_line_end_before(bytes.size());
+    bytes.insert(offset, '[' + std::string(section) + ']' + line_end + new_line + line_end);
+}
+
+FileIdentity identity_of(const struct stat& info) {
+    return {info.st_dev, info.st_ino, info.st_size,
+            static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec};
+}
+
+}  // namespace
+
+fs::path profile_path() {
+    const char* config_home = std::getenv("XDG_CONFIG_HOME");
+    fs::path folder;
+    if (config_home != nullptr && fs::path(config_home).is_absolute()) {
+        folder = config_home;
+    } else {
+        const char* home = std::getenv("HOME");
+        folder = fs::path(home != nullptr ? home : "") / ".config";
+    }
+    return folder / "rarideve" / "Rarideve.ini";
+}
+
+std::optional<FileIdentity> profile_identity(const fs::path& file) {
+    struct stat info;
+    if (::stat(file.c_str(), &info) != 0) return std::nullopt;
+    return identity_of(info);
+}
+
+ProfileBytes read_profile(const fs::path& file) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return {errno, {}, {}};
+    ProfileBytes read;
+    struct stat info;
+    if (::fstat(fd, &info) == 0) read.identity = identity_of(info);
+    char buffer[65536];
+    for (;;) {
+        const auto n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) read.error = errno;
+        if (n <= 0) break;
+        read.bytes.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    if (read.error != 0) read = {read.error, {}, {}};
+    return read;
+}
+
+Result rewrite_profile(const fs::path& file, const std::function<Result(std::string& bytes)>& change) {
+    if (const int error = create_folders(file.parent_path()); error != 0)
+        return Result::failure(describe_error(file.parent_path(), error));
+    const auto lock_file = sibling(file, ".lock");
+    const WriterLock lock(lock_file);
+    if (lock.error() != 0) return Result::failure(describe_error(lock_file, lock.error()));
+
+    const auto target = real_target(file);
+    const auto old = read_profile(target);
+    if (old.error != 0 && old.error != ENOENT) return Result::failure(describe_error(file, old.error));
+    std::string bytes = old.bytes;
+    if (auto changed = change(bytes); !changed) return changed;
+    if (bytes == old.bytes && (old.error == 0 || bytes.empty())) return {};  // nothing to write
+    return replace_file(target, bytes, old.error == 0 ? mode_of(target) : std::nullopt);
+}
+
+std::optional<std::string> read_profile_key(const fs::path& file, std::string_view section, std::string_view key) {
+    const auto read = read_profile(file);
+    const auto lines = split_ini_lines(read.bytes);
+    const auto span = find_section(lines, section, NameMatch::IgnoreCase);
+    if (!span) return std::nullopt;
+    const auto found = find_key(lines, *span, key);
+    if (!found) return std::nullopt;
+    return std::string(key_line(lines[*found].content)->value);
+}
+
+bool fits_on_one_line(std::string_view text) { return text.find_first_of(std::string_view("\r\n\0", 3)) == text.npos; }
+
+Result change_keys(std::string& bytes, std::string_view section, const std::vector<KeyChange>& changes) {
+    for (const auto& change : changes) {
+        if (!fits_on_one_line(section) || !fits_on_one_line(change.key) ||
+            (change.value && !fits_on_one_line(*change.value)))
+            return Result::failure("A line break or NUL in \"" + change.key + "\" would write lines of its own "
+                                   "into the profile; it is not stored.");
+    }
+    for (const auto& change : changes) change_key(bytes, section, change);
+    return {};
+}
+
+Result write_profile_keys(const fs::path& file, std::string_view section, const std::vector<KeyChange>& changes) {
+    return rewrite_profile(file, [&](std::string& bytes) { return change_keys(bytes, section, changes); });
+}

@@ -1,0 +1,136 @@
+// The WebAssembly engine behind plain JavaScript calls on bytes and
+// strings. The page's worker loads it with importScripts; the node tests
+// require it. Every call copies its input into the module's memory and its
+// result out again, so nothing here holds on to the module's heap.
+'use strict';
+
+const ENCODINGS = ['utf-8', 'windows-1252'];
+
+// Why a word pair cannot be kept, by the module's fault code.
+const PAIR_FAULTS = [null, 'slash-in-abn', 'unusable-in-abn', 'unusable-in-accent', 'line-end',
+  'hash-in-accent', 'too-long', 'unstorable'];
+
+class FlerpEngine {
+  constructor(module) {
+    this.m = module;
+    this.encoder = new TextEncoder();
+    this.decoder = new TextDecoder('utf-8');
+  }
+
+  // Loads the module; options are passed on to it (wasmBinary under node).
+  static async load(createModule, options = {}) {
+    return new FlerpEngine(await createModule(options));
+  }
+
+  // Runs fn with each of the byte arrays copied into the module's memory,
+  // as (pointer, length) pairs.
+  withBytes(arrays, fn) {
+    const pointers = arrays.map((bytes) => {
+      const pointer = this.m._malloc(Math.max(bytes.length, 1));
+      if (!pointer) throw new Error('out of memory');
+      this.m.HEAPU8.set(bytes, pointer);
+      return pointer;
+    });
+    try {
+      return fn(...pointers.flatMap((pointer, i) => [pointer, arrays[i].length]));
+    } finally {
+      pointers.forEach((pointer) => this.m._free(pointer));
+    }
+  }
+
+  utf8(text) {
+    return this.encoder.encode(text);
+  }
+
+  resultBytes() {
+    const data = this.m._web_result_data();
+    return this.m.HEAPU8.slice(data, data + this.m._web_result_size());
+  }
+
+  resultText() {
+    return this.decoder.decode(this.resultBytes());
+  }
+
+  resultFormat() {
+    return {
+      encoding: ENCODINGS[this.m._web_result_encoding()],
+      byteOrderMark: this.m._web_result_byte_order_mark() === 1,
+    };
+  }
+
+  // Translates a whole text file as the flerp filter does: bytes in, bytes
+  // out in the same encoding. complete is false when a scanner limit left
+  // the rest of the text untranslated.
+  translateBytes(bytes) {
+    const status = this.withBytes([bytes], (p, n) => this.m._web_translate(p, n));
+    return { bytes: this.resultBytes(), complete: status === 0 };
+  }
+
+  translateText(text) {
+    const status = this.withBytes([this.utf8(text)], (p, n) => this.m._web_translate(p, n));
+    return { text: this.resultText(), complete: status === 0 };
+  }
+
+  setTrace({ rules = false, lines = false, syllables = false } = {}) {
+    this.m._web_set_trace(rules ? 1 : 0, lines ? 1 : 0, syllables ? 1 : 0);
+  }
+
+  // A file's bytes as text, with the encoding to save it back in.
+  decodeFile(bytes) {
+    this.withBytes([bytes], (p, n) => this.m._web_decode(p, n));
+    return { text: this.resultText(), ...this.resultFormat() };
+  }
+
+  // Text as a file's bytes; null when the encoding cannot hold a character.
+  encodeFile(text, encoding, byteOrderMark) {
+    const failed = this.withBytes([this.utf8(text)],
+      (p, n) => this.m._web_encode(p, n, ENCODINGS.indexOf(encoding), byteOrderMark ? 1 : 0));
+    return failed ? null : this.resultBytes();
+  }
+
+  // null when the pair can be kept, else { fault, character }: a fault
+  // name (PAIR_FAULTS) and, for an unusable character, that character.
+  pairFault({ type, abn, accent }) {
+    const code = this.withBytes([this.utf8(abn), this.utf8(accent)],
+      (a, an, b, bn) => this.m._web_pair_fault(type.codePointAt(0), a, an, b, bn));
+    if (code === 0) return null;
+    return { fault: PAIR_FAULTS[code], character: PAIR_FAULTS[code].startsWith('unusable') ? this.resultText() : '' };
+  }
+
+  // The pairs every later translation uses, in place of the earlier ones.
+  setPairs(pairs) {
+    this.m._web_pairs_clear();
+    for (const { type, abn, accent } of pairs) {
+      this.withBytes([this.utf8(abn), this.utf8(accent)],
+        (a, an, b, bn) => this.m._web_pairs_add(type.codePointAt(0), a, an, b, bn));
+    }
+  }
+
+  pairs() {
+    const list = [];
+    const count = this.m._web_pair_count();
+    for (let i = 0; i < count; i++) {
+      const type = String.fromCodePoint(this.m._web_pair_type(i));
+      this.m._web_pair_text(i, 0);
+      const abn = this.resultText();
+      this.m._web_pair_text(i, 1);
+      list.push({ type, abn, accent: this.resultText() });
+    }
+    return list;
+  }
+
+  // Takes the pairs of a Rarideve.ini's section "[Flerps Wogts]"; they
+  // replace the earlier ones and come back as a list.
+  importPairs(iniBytes) {
+    this.withBytes([iniBytes], (p, n) => this.m._web_pairs_import(p, n));
+    return this.pairs();
+  }
+
+  // The pairs as a Rarideve.ini holding the section alone.
+  exportPairs() {
+    if (this.m._web_pairs_export() !== 0) throw new Error(this.resultText());
+    return this.resultBytes();
+  }
+}
+
+if (typeof module !== 'undefined') module.exports = { FlerpEngine };
