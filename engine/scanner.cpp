@@ -13,7 +13,8 @@
 #include <cstring>
 
 #include "compiled_rules.h"
-#include "pipeline.h"
+#include "input_source.h"
+#include "output_stage.h"
 #include "translation_state.h"
 
 char yytext[YYLMAX];

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "case_emit.h"
-#include "pipeline.h"
+#include "output_stage.h"
 #include "stress.h"
 #include "trace.h"
 #include "translate.h"
