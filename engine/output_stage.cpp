@@ -125,18 +125,8 @@ bool finish_output() {
     return taken;
 }
 
-void emit_char(int c) {
-    auto& s = translation_state;
-    if (c == '^' && s.last_stored_char == '^') return;
-    s.output.chars.push(static_cast<char>(c));
-    s.last_stored_char = static_cast<unsigned char>(c);
-}
-
-namespace {
-
-// emit_prefix of more than one character. Only a caret can be left out, so
-// text without one is stored at once.
-[[gnu::noinline]] void emit_several(const char* text, int n) {
+// Only a caret can be left out, so text without one is stored at once.
+void emit_several(const char* text, int n) {
     if (std::memchr(text, '^', static_cast<size_t>(n)) == nullptr) {
         auto& s = translation_state;
         s.output.chars.append(text, static_cast<size_t>(n));
@@ -144,13 +134,6 @@ namespace {
         return;
     }
     for (int i = 0; i < n; ++i) emit_char(static_cast<unsigned char>(text[i]));
-}
-
-}  // namespace
-
-void emit_prefix(const char* text, int n) {
-    if (n == 1) emit_char(static_cast<unsigned char>(text[0]));  // the usual copy of one character
-    else if (n > 1) emit_several(text, n);
 }
 
 void emit_string(const char* text) {

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <string>
 
+#include "translation_state.h"
+
 // Where the finished output of one translation goes, piece by piece.
 class TextSink {
 public:
@@ -19,9 +21,22 @@ protected:
 };
 
 // Appends one character to the output; a caret right after a stored caret
-// is not stored.
-void emit_char(int c);
-void emit_prefix(const char* text, int n);
+// is not stored. Inline: nearly every rule emits through it.
+inline void emit_char(int c) {
+    auto& s = translation_state;
+    if (c == '^' && s.last_stored_char == '^') return;
+    s.output.chars.push(static_cast<char>(c));
+    s.last_stored_char = static_cast<unsigned char>(c);
+}
+
+// emit_prefix of more than one character.
+void emit_several(const char* text, int n);
+
+inline void emit_prefix(const char* text, int n) {
+    if (n == 1) emit_char(static_cast<unsigned char>(text[0]));  // the usual copy of one character
+    else if (n > 1) emit_several(text, n);
+}
+
 void emit_string(const char* text);
 
 // Turns accent notation ("^a", "'e", ":u", "`e", "~n") into Latin-1 letters

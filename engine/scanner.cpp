@@ -204,6 +204,18 @@ int highest_allowed_length(std::uint64_t lengths, int below, int floor) {
     return std::max(63 - __builtin_clzll(allowed), floor - 1);
 }
 
+// The first time a rule with a length filter comes up at a position, its
+// filter becomes the position's limit: the rule is offered only at the
+// lengths at which its action may accept. Leaving out the others changes
+// nothing, since there the action would reject without any other effect.
+void limit_by_filter(const CompiledRules& rules, int rule) {
+    const LengthFilter filter = rules.length_filters[rule];
+    auto& s = scanner();
+    if (filter == nullptr || s.plain_walk) return;
+    s.limited_rule = rule;
+    s.limited_lengths = filter(s.buffer + s.match_start);
+}
+
 // Offers the candidates of the scanned text in order until an action
 // accepts one; returns SCAN_STOPPED after a fatal condition, else 0.
 int take_match(const CompiledRules& rules, int longest) {
@@ -220,6 +232,7 @@ int take_match(const CompiledRules& rules, int longest) {
             const int rule = *candidate;
             const int length = rules.trailing_context[rule] ? head_length(rules, rule, whole) : whole;
             if (length >= YYLMAX) return stop_scan(kTokenTooLarge);
+            if (rule != s.limited_rule) limit_by_filter(rules, rule);
             if (rule == s.limited_rule && !length_allowed(s.limited_lengths, length)) continue;
             set_up_match(length);
             s.offered_rule = rule;
@@ -259,16 +272,14 @@ int run_scanner(const CompiledRules& rules) {
 
 void begin_word_start() { scanner().start_condition = WORD_START; }
 
-void scanner_begin(int start_condition) { scanner().start_condition = start_condition; }
-
 void scanner_limit_rule(std::uint64_t lengths) {
     auto& s = scanner();
     if (s.plain_walk) return;
+    // Every limit of the rule at this position holds, so they combine.
+    if (s.limited_rule != s.offered_rule) s.limited_lengths = ~std::uint64_t{0};
     s.limited_rule = s.offered_rule;
-    s.limited_lengths = lengths;
+    s.limited_lengths &= lengths;
 }
-
-void copy_match() { emit_prefix(yytext, yyleng); }
 
 int peek_next_char() {
     auto& s = scanner();

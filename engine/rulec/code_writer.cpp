@@ -153,6 +153,19 @@ void write_actions(SourceWriter& w, const ScannerSource& source) {
     w.line("");
 }
 
+// The length filters by rule number, nullptr for a rule without one.
+void write_length_filters(SourceWriter& w, const ScannerSource& source) {
+    int highest = 0;
+    for (const auto& rule : source.file.rules) highest = std::max(highest, rule.number);
+    std::vector<std::string> by_number(static_cast<size_t>(highest) + 1, "nullptr");
+    for (const auto& rule : source.file.rules)
+        if (!rule.length_filter.empty()) by_number[static_cast<size_t>(rule.number)] = rule.length_filter;
+    w.line("constexpr LengthFilter kLengthFilters[] = {");
+    for (const auto& name : by_number) w.line("    " + name + ",");
+    w.line("};");
+    w.line("");
+}
+
 void write_rule_set(SourceWriter& w, const ScannerSource& source) {
     const Automaton& a = source.automaton;
     w.line("constexpr CompiledRules kRules = {");
@@ -162,6 +175,7 @@ void write_rule_set(SourceWriter& w, const ScannerSource& source) {
     w.line("    " + std::to_string(a.state_count) + ",  // states");
     w.line("    kClassOf, kTransitions, kHasTransitions, kStartState,");
     w.line("    kAcceptBegin, kAcceptEntries, kCandidateBegin, kCandidateRules, kTrailingContext, kLoopRule, kActions,");
+    w.line("    kLengthFilters,");
     w.line("};");
 }
 
@@ -183,6 +197,7 @@ std::string generate_scanner_source(const ScannerSource& source) {
     w.line("");
     write_tables(w, source);
     write_actions(w, source);
+    write_length_filters(w, source);
     write_rule_set(w, source);
     w.line("");
     w.line("}  // namespace");
