@@ -61,6 +61,10 @@ struct CompiledRules {
     // actions[r] runs rule r's action; kActionRejected when it ends in REJECT.
     const RuleAction* actions;  // [rule_count + 1] by rule number
     const LengthFilter* length_filters;  // [rule_count + 1] by rule number, nullptr for none
+
+    // By state, bit r set for each trailing-context rule r whose head can
+    // end there (entry -r); rules numbered 63 or more share bit 63.
+    const std::uint64_t* head_end_mask;  // [state_count]
 };
 
 // Scans the whole input with these rules (the body of every yylex).

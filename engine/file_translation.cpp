@@ -101,6 +101,17 @@ bool has_high_byte(const unsigned char* p) {
     return (word & 0x8080808080808080ull) != 0;
 }
 
+// True when all eight bytes at p are ASCII and none is NUL: the bytes that
+// pass into the engine unchanged.
+bool is_plain_ascii(const unsigned char* p) {
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    constexpr std::uint64_t kHighs = 0x8080808080808080ull;
+    const std::uint64_t zero_bytes = (word - kOnes) & ~word & kHighs;
+    return ((word & kHighs) | zero_bytes) == 0;
+}
+
 // What the first pass learns: the encoding, the size, where the trailing
 // white space begins.
 struct Survey {
@@ -260,6 +271,12 @@ private:
         size_t kept = 0;
         size_t i = 0;
         while (i < n) {
+            if (i + 8 <= n && is_plain_ascii(in + i)) {
+                std::memcpy(out + kept, in + i, 8);
+                kept += 8;
+                i += 8;
+                continue;
+            }
             if (in[i] != 0 && in[i] < 0x80) {
                 out[kept++] = static_cast<char>(in[i++]);
                 continue;
@@ -322,8 +339,16 @@ public:
             const size_t piece = std::min(kPiece, n - done);
             if (used_ + 4 * piece > kChunk) flush();
             char* out = buffer_.get() + used_;
-            for (size_t i = done; i < done + piece; ++i) {
-                const auto& utf8 = table[static_cast<unsigned char>(bytes[i])];
+            const size_t end = done + piece;
+            for (size_t i = done; i < end;) {
+                // Eight ASCII bytes are their own UTF-8.
+                if (i + 8 <= end && !has_high_byte(reinterpret_cast<const unsigned char*>(bytes) + i)) {
+                    std::memcpy(out, bytes + i, 8);
+                    out += 8;
+                    i += 8;
+                    continue;
+                }
+                const auto& utf8 = table[static_cast<unsigned char>(bytes[i++])];
                 std::memcpy(out, utf8.bytes, 4);  // the buffer has room for all four
                 out += utf8.size;
             }
@@ -387,7 +412,9 @@ private:
         for (size_t i = 0; i < n; ++i) {
             // A run without a stand-in goes out whole.
             size_t run = i;
-            while (run < n && !is_stand_in(static_cast<unsigned char>(bytes[run]))) ++run;
+            const auto* const unsigned_bytes = reinterpret_cast<const unsigned char*>(bytes);
+            while (run + 8 <= n && !has_high_byte(unsigned_bytes + run)) run += 8;  // the stand-ins are not ASCII
+            while (run < n && !is_stand_in(unsigned_bytes[run])) ++run;
             if (utf8_) writer_.put_as_utf8(bytes + i, run - i);
             else writer_.put(bytes + i, run - i);
             if (run == n) return;

@@ -160,10 +160,11 @@ int scan_longest(const CompiledRules& rules, int condition) {
     }
 }
 
-bool state_carries(const CompiledRules& rules, int state, int entry) {
+bool head_ends_in(const CompiledRules& rules, int state, int rule) {
+    if (rule < 63) return (rules.head_end_mask[state] >> rule) & 1u;
     const auto* begin = rules.accept_entries + rules.accept_begin[state];
     const auto* end = rules.accept_entries + rules.accept_begin[state + 1];
-    return std::find(begin, end, entry) != end;
+    return std::find(begin, end, -rule) != end;
 }
 
 // The length of the head of trailing-context rule `rule` in a whole match
@@ -173,7 +174,7 @@ bool state_carries(const CompiledRules& rules, int state, int entry) {
 int head_length(const CompiledRules& rules, int rule, int whole) {
     const auto& history = scanner().state_history;
     int length = whole - 1;
-    while (length > 1 && !state_carries(rules, history[length], -rule)) --length;
+    while (length > 1 && !head_ends_in(rules, history[length], rule)) --length;
     return length;
 }
 

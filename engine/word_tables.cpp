@@ -174,6 +174,25 @@ inline bool emit_found_entry(const WordTable& table, int chain, const char* text
     return start_slot_of_text(text, chain, slot) && chain_starts_with(table, chain, slot);
 }
 
+std::uint64_t two_word_lengths_that_may_hold(const WordTable& table, const char* text) {
+    constexpr std::uint64_t kEvery = ~std::uint64_t{0};
+    int letters = 0;
+    while (is_ascii_letter(static_cast<unsigned char>(text[letters]))) ++letters;
+    int spaces = 0;
+    while (is_white_space(static_cast<unsigned char>(text[letters + spaces]))) ++spaces;
+    if (letters == 0 || spaces == 0 || spaces > 40 || !is_ascii_letter(static_cast<unsigned char>(text[letters + spaces])))
+        return kEvery;
+    // Every such prefix that reaches into the second word has the same two
+    // leading characters that are not white space, so one start slot
+    // serves them all; n characters hold n - spaces of the chain's count.
+    const unsigned second = static_cast<unsigned char>(letters > 1 ? text[1] : text[letters + spaces]);
+    const unsigned chains = table.chains_by_start[start_slot(static_cast<unsigned char>(text[0]), second)];
+    constexpr int kLongest = WordTable::kChains - 1;
+    std::uint64_t lengths = static_cast<std::uint64_t>(chains & ((1u << kLongest) - 4)) << spaces;  // chains 2 .. kLongest - 1
+    if ((chains >> kLongest) & 1u) lengths |= kEvery << (kLongest + spaces);
+    return lengths;
+}
+
 void clear_word_tables() {
     clear_table(translation_state.full_words);
     clear_table(translation_state.part_words);

@@ -49,6 +49,12 @@ inline std::uint64_t lengths_that_may_hold(const WordTable& table, const char* t
     return lengths;
 }
 
+// For text that begins with two words separated by white space (letters,
+// white space, a letter): bit min(n, 63) set when may_hold could be true
+// for its first n characters (the two words' chain counts the characters
+// that are not white space). Every bit for other text.
+std::uint64_t two_word_lengths_that_may_hold(const WordTable& table, const char* text);
+
 // Empties the tables and fills them: the three built-in lists, then the
 // user's pairs in order, so a later pair wins.
 void build_word_tables(const std::vector<UserPair>& user_pairs);

@@ -203,12 +203,12 @@ TEST_F(AccentTest, UserWordsComeBeforeTheBuiltInLists) {
 }
 
 // The scanner jumps over the run of a state that only loops on itself and
-// passes over the lengths the limit of rule 15 rules out there; rule 15 is
-// offered only at the lengths its filter lets through, and passes over its
-// lengths of 20 and more after a miss at such a length. None of it may change
-// a byte: random texts of long letter runs and of pieces of Dutch words, with
-// user part words of 20 letters and more, with short ones, and without,
-// against the plain walk.
+// passes over the lengths the limit of rule 15 rules out there; rules 11
+// and 15 are offered only at the lengths their filters let through, and rule
+// 15 passes over its lengths of 20 and more after a miss at such a length.
+// None of it may change a byte: random texts of long letter runs and of
+// Dutch words and word pairs, with user part words of 20 letters and more,
+// with short ones, and without, against the plain walk.
 TEST_F(AccentTest, RunJumpsGiveWhatThePlainWalkGives) {
     std::mt19937 random(20261216);
     const auto long_keys = pair_list({{"abababababababababababab", "lang", true},
@@ -220,7 +220,8 @@ TEST_F(AccentTest, RunJumpsGiveWhatThePlainWalkGives) {
                                        {"aaab", "w", true},   {"ee", "ie", true},   {"ver", "vah", true},
                                        {"water", "wodder", false}, {"ing", "ink", true}, {"a", "o", true}});
     const char* const dutch[] = {"water", "gebruiken", "programmeertalen", "verder", "achten", "koud",
-                                 "ontwikkeling", "huis", "boekje", "Debian", "beschikbaar", "eer"};
+                                 "ontwikkeling", "huis", "boekje", "Debian", "beschikbaar", "eer",
+                                 "zo dat je", "op\nhet", "Het  is", "als hij", "ga naar", "zodat je"};
     const auto random_text = [&] {
         std::string text;
         const int pieces = 1 + static_cast<int>(random() % 6);
