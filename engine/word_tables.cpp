@@ -68,6 +68,15 @@ bool start_slot_of_text(const char* text, int chain, unsigned& slot) {
     return true;
 }
 
+// Sets the key's bit in the prefix index.
+void index_prefix(WordTable& table, int chain, const char* key) {
+    std::uint32_t prefix = 0;
+    if (!prefix_of_text(key, chain < kPrefixChars ? chain : kPrefixChars, prefix)) return;  // never found
+    if (table.prefix_bits.empty()) table.prefix_bits.assign((size_t{1} << WordTable::kPrefixSlotBits) / 64, 0);
+    const unsigned slot = prefix_slot(chain, prefix);
+    table.prefix_bits[slot >> 6] |= std::uint64_t{1} << (slot & 63);
+}
+
 void add_entry(WordTable& table, char* key, char* replacement, bool owned) {
     auto* entry = static_cast<WordEntry*>(std::malloc(sizeof(WordEntry)));
     if (entry == nullptr) out_of_memory();
@@ -85,6 +94,7 @@ void add_entry(WordTable& table, char* key, char* replacement, bool owned) {
     start_slot_of_text(key, chain, slot);  // a key too short for it can never be found
     entry->start_slot = static_cast<unsigned short>(slot);
     table.chains_by_start[slot] |= 1u << chain;
+    index_prefix(table, chain, key);
 }
 
 void clear_table(WordTable& table) {
@@ -102,6 +112,7 @@ void clear_table(WordTable& table) {
         head = nullptr;
     }
     table.buckets.clear();
+    table.prefix_bits.clear();
 }
 
 // Hangs every entry into its hash bucket, newest first within a chain as in
@@ -164,7 +175,8 @@ char* lowered_copy(const std::string& text) {
 // Emits the entry a walk of the chain would find (the newest whose key
 // keys_equal accepts for the text), if there is one.
 inline bool emit_found_entry(const WordTable& table, int chain, const char* text, int trace_number, const char* trace_name) {
-    return may_hold(table, chain, text) && emit_hit(find_hashed_entry(table, chain, text), trace_number, trace_name);
+    return may_hold(table, chain, text) && prefix_may_hold(table, chain, text) &&
+           emit_hit(find_hashed_entry(table, chain, text), trace_number, trace_name);
 }
 
 }  // namespace
@@ -172,6 +184,41 @@ inline bool emit_found_entry(const WordTable& table, int chain, const char* text
 [[gnu::noinline]] bool may_hold_spaced(const WordTable& table, int chain, const char* text) {
     unsigned slot = 0;
     return start_slot_of_text(text, chain, slot) && chain_starts_with(table, chain, slot);
+}
+
+bool prefix_of_text(const char* text, int count, std::uint32_t& prefix) {
+    std::uint32_t value = 0;
+    for (int taken = 0; taken < count; ++text) {
+        const unsigned c = kFoldedByte[static_cast<unsigned char>(*text)];
+        if (c > 0xFF) {
+            if (c == kEndMark) return false;
+            continue;  // white space
+        }
+        value |= c << (8 * taken++);
+    }
+    prefix = value;
+    return true;
+}
+
+std::uint64_t letter_run_lengths_that_may_hold(const WordTable& table, const char* text) {
+    const std::uint64_t lengths = lengths_that_may_hold(table, text);
+    if (lengths == ~std::uint64_t{0}) return lengths;  // white space among the first two: not a run
+    // The prefixes of one to four letters; a run shorter than that has no
+    // lengths that need the longer ones.
+    std::uint32_t prefixes[kPrefixChars + 1] = {};
+    for (int n = 1; n <= kPrefixChars; ++n) {
+        const unsigned c = kFoldedByte[static_cast<unsigned char>(text[n - 1])];
+        prefixes[n] = prefixes[n - 1] | (c & 0xFF) << (8 * (n - 1));
+    }
+    constexpr int kLongest = WordTable::kChains - 1;
+    std::uint64_t kept = 0;
+    for (std::uint64_t rest = lengths & ((std::uint64_t{1} << kLongest) - 1); rest != 0; rest &= rest - 1) {
+        const int n = __builtin_ctzll(rest);
+        if (prefix_bit(table, n, prefixes[n < kPrefixChars ? n : kPrefixChars])) kept |= std::uint64_t{1} << n;
+    }
+    const std::uint64_t long_lengths = lengths & (~std::uint64_t{0} << kLongest);
+    if (long_lengths != 0 && prefix_bit(table, kLongest, prefixes[kPrefixChars])) kept |= long_lengths;
+    return kept;
 }
 
 std::uint64_t two_word_lengths_that_may_hold(const WordTable& table, const char* text) {

@@ -33,6 +33,30 @@ inline bool may_hold(const WordTable& table, int chain, const char* text) {
     return may_hold_spaced(table, chain, text);
 }
 
+// The prefix index of WordTable: the first min(chain, 4) characters that
+// are not white space, lowered, as one number (kEndMark when the text ends
+// before them), and the bit of that number in a chain.
+constexpr int kPrefixChars = 4;
+inline unsigned prefix_slot(int chain, std::uint32_t prefix) {
+    const std::uint32_t mixed = (prefix * 0x9E3779B1u) ^ (static_cast<std::uint32_t>(chain) * 0x85EBCA6Bu);
+    return (mixed * 0xC2B2AE35u) >> (32 - WordTable::kPrefixSlotBits);
+}
+inline bool prefix_bit(const WordTable& table, int chain, std::uint32_t prefix) {
+    if (table.prefix_bits.empty()) return false;
+    const unsigned slot = prefix_slot(chain, prefix);
+    return (table.prefix_bits[slot >> 6] >> (slot & 63)) & 1u;
+}
+// The number of the first `count` characters of the text that are not
+// white space; false when the text ends before them.
+bool prefix_of_text(const char* text, int count, std::uint32_t& prefix);
+
+// False when no key of the chain begins with the text's first characters
+// (white space skipped), as keys_equal compares them.
+inline bool prefix_may_hold(const WordTable& table, int chain, const char* text) {
+    std::uint32_t prefix = 0;
+    return prefix_of_text(text, chain < kPrefixChars ? chain : kPrefixChars, prefix) && prefix_bit(table, chain, prefix);
+}
+
 // Bit min(n, 63) set when may_hold could be true for the first n
 // characters of the text, whose first two characters are the same for
 // every n >= 2. Text with white space (or its end) among its first two
@@ -48,6 +72,12 @@ inline std::uint64_t lengths_that_may_hold(const WordTable& table, const char* t
     if (chain_starts_with(table, 1, start_slot(first, 0))) lengths |= 2;
     return lengths;
 }
+
+// lengths_that_may_hold for a run of letters, narrowed by the prefix
+// index: bit n is kept only when some key of n's chain begins with the
+// run's first min(n, 4) letters (bits for lengths beyond the run are
+// meaningless).
+std::uint64_t letter_run_lengths_that_may_hold(const WordTable& table, const char* text);
 
 // For text that begins with two words separated by white space (letters,
 // white space, a letter): bit min(n, 63) set when may_hold could be true
