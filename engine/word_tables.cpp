@@ -2,6 +2,7 @@
 // words, emptying them, and the indexed lookups.
 #include "word_tables.h"
 
+#include <bit>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -186,6 +187,12 @@ inline bool emit_found_entry(const WordTable& table, int chain, const char* text
     return start_slot_of_text(text, chain, slot) && chain_starts_with(table, chain, slot);
 }
 
+// Four bytes read from memory in the order prefix_of_text numbers them.
+std::uint32_t little_endian(std::uint32_t bytes) {
+    if constexpr (std::endian::native == std::endian::big) return __builtin_bswap32(bytes);
+    return bytes;
+}
+
 bool prefix_of_text(const char* text, int count, std::uint32_t& prefix) {
     std::uint32_t value = 0;
     for (int taken = 0; taken < count; ++text) {
@@ -202,22 +209,26 @@ bool prefix_of_text(const char* text, int count, std::uint32_t& prefix) {
 
 std::uint64_t letter_run_lengths_that_may_hold(const WordTable& table, const char* text) {
     const std::uint64_t lengths = lengths_that_may_hold(table, text);
-    if (lengths == ~std::uint64_t{0}) return lengths;  // white space among the first two: not a run
-    // The prefixes of one to four letters; a run shorter than that has no
-    // lengths that need the longer ones.
-    std::uint32_t prefixes[kPrefixChars + 1] = {};
-    for (int n = 1; n <= kPrefixChars; ++n) {
-        const unsigned c = kFoldedByte[static_cast<unsigned char>(text[n - 1])];
-        prefixes[n] = prefixes[n - 1] | (c & 0xFF) << (8 * (n - 1));
-    }
+    // No length, or white space among the first two characters: not a run.
+    if (lengths == 0 || lengths == ~std::uint64_t{0} || table.prefix_bits.empty()) return lengths;
+    // The first four characters, lowered as letters are (the lengths that
+    // reach past the run's end need no characters from there).
+    std::uint32_t four = 0;
+    std::memcpy(&four, text, sizeof four);
+    four = little_endian(four) | 0x20202020u;
+    const auto has_prefix = [&](int chain, std::uint32_t prefix) {
+        const unsigned slot = prefix_slot(chain, prefix);
+        return (table.prefix_bits[slot >> 6] >> (slot & 63)) & 1u;
+    };
     constexpr int kLongest = WordTable::kChains - 1;
     std::uint64_t kept = 0;
     for (std::uint64_t rest = lengths & ((std::uint64_t{1} << kLongest) - 1); rest != 0; rest &= rest - 1) {
         const int n = __builtin_ctzll(rest);
-        if (prefix_bit(table, n, prefixes[n < kPrefixChars ? n : kPrefixChars])) kept |= std::uint64_t{1} << n;
+        const std::uint32_t prefix = n < kPrefixChars ? four & ((1u << (8 * n)) - 1) : four;
+        if (has_prefix(n, prefix)) kept |= std::uint64_t{1} << n;
     }
     const std::uint64_t long_lengths = lengths & (~std::uint64_t{0} << kLongest);
-    if (long_lengths != 0 && prefix_bit(table, kLongest, prefixes[kPrefixChars])) kept |= long_lengths;
+    if (long_lengths != 0 && has_prefix(kLongest, four)) kept |= long_lengths;
     return kept;
 }
 
