@@ -253,6 +253,12 @@ private:
         const auto* in = reinterpret_cast<const unsigned char*>(raw_.data());
         char* out = converted_.data();
         for (size_t i = 0; i < n; ++i) {
+            // Eight ASCII bytes but NUL are carried by none.
+            while (i + 8 <= n && is_plain_ascii(in + i)) {
+                std::memcpy(out + i, in + i, 8);
+                i += 8;
+            }
+            if (i == n) break;
             const unsigned char b = in[i];
             if (!kCarried1252[b]) {
                 out[i] = static_cast<char>(b);
