@@ -207,10 +207,8 @@ bool prefix_of_text(const char* text, int count, std::uint32_t& prefix) {
     return true;
 }
 
-std::uint64_t letter_run_lengths_that_may_hold(const WordTable& table, const char* text) {
-    const std::uint64_t lengths = lengths_that_may_hold(table, text);
-    // No length, or white space among the first two characters: not a run.
-    if (lengths == 0 || lengths == ~std::uint64_t{0} || table.prefix_bits.empty()) return lengths;
+std::uint64_t narrowed_by_prefix(const WordTable& table, const char* text, std::uint64_t lengths) {
+    if (table.prefix_bits.empty()) return lengths;
     // The first four characters, lowered as letters are (the lengths that
     // reach past the run's end need no characters from there).
     std::uint32_t four = 0;

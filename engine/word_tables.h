@@ -73,11 +73,21 @@ inline std::uint64_t lengths_that_may_hold(const WordTable& table, const char* t
     return lengths;
 }
 
+// The lengths of a run of letters (from lengths_that_may_hold, with the
+// first two characters letters) whose chains hold a key that begins with
+// the run's first min(n, 4) letters, by the prefix index.
+std::uint64_t narrowed_by_prefix(const WordTable& table, const char* text, std::uint64_t lengths);
+
 // lengths_that_may_hold for a run of letters, narrowed by the prefix
 // index: bit n is kept only when some key of n's chain begins with the
 // run's first min(n, 4) letters (bits for lengths beyond the run are
-// meaningless).
-std::uint64_t letter_run_lengths_that_may_hold(const WordTable& table, const char* text);
+// meaningless). Most runs have no length at all, which needs no call.
+inline std::uint64_t letter_run_lengths_that_may_hold(const WordTable& table, const char* text) {
+    const std::uint64_t lengths = lengths_that_may_hold(table, text);
+    // No length, or white space among the first two characters: not a run.
+    if (lengths == 0 || lengths == ~std::uint64_t{0}) return lengths;
+    return narrowed_by_prefix(table, text, lengths);
+}
 
 // For text that begins with two words separated by white space (letters,
 // white space, a letter): bit min(n, 63) set when may_hold could be true
