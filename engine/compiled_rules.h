@@ -18,7 +18,8 @@ constexpr int kActionRejected = 1;
 using RuleAction = int (*)();
 
 // A rule's length filter: from the text at the start of a match (in the
-// scan buffer, at least two characters readable), bit min(n, 63) set for
+// scan buffer, whose end markers and slack leave at least sixteen bytes
+// readable there), bit min(n, 63) set for
 // every length n at which the rule's action may accept. The action must
 // reject at every other length and change nothing when it does; the scanner
 // then does not offer the rule there, which no one can tell. Given by a

@@ -2,7 +2,6 @@
 // words, emptying them, and the indexed lookups.
 #include "word_tables.h"
 
-#include <bit>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -189,8 +188,11 @@ inline bool emit_found_entry(const WordTable& table, int chain, const char* text
 
 // Four bytes read from memory in the order prefix_of_text numbers them.
 std::uint32_t little_endian(std::uint32_t bytes) {
-    if constexpr (std::endian::native == std::endian::big) return __builtin_bswap32(bytes);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    return __builtin_bswap32(bytes);
+#else
     return bytes;
+#endif
 }
 
 bool prefix_of_text(const char* text, int count, std::uint32_t& prefix) {
