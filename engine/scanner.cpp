@@ -260,7 +260,8 @@ int take_match(const CompiledRules& rules, int longest) {
 int run_scanner(const CompiledRules& rules) {
     auto& s = scanner();
     for (;;) {
-        const bool declared = s.start_condition >= 0 && s.start_condition < rules.condition_count;
+        // One unsigned compare: a negative condition is above every count.
+        const bool declared = static_cast<unsigned>(s.start_condition) < static_cast<unsigned>(rules.condition_count);
         const int longest = scan_longest(rules, declared ? s.start_condition : INITIAL);
         if (longest == kEndOfInput) {
             empty_buffer(s);  // the next scan starts clean, whatever this text was

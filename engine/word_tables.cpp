@@ -234,6 +234,11 @@ std::uint64_t narrowed_by_prefix(const WordTable& table, const char* text, std::
 
 std::uint64_t two_word_lengths_that_may_hold(const WordTable& table, const char* text) {
     constexpr std::uint64_t kEvery = ~std::uint64_t{0};
+    // Most words begin no key at all: then no length of the two words can
+    // hold one, and the white space need not be counted.
+    const unsigned first = static_cast<unsigned char>(text[0]);
+    const unsigned next = static_cast<unsigned char>(text[1]);
+    if (is_ascii_letter(first) && is_ascii_letter(next) && table.chains_by_start[start_slot(first, next)] == 0) return 0;
     int letters = 0;
     while (is_ascii_letter(static_cast<unsigned char>(text[letters]))) ++letters;
     int spaces = 0;

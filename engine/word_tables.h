@@ -92,7 +92,8 @@ inline std::uint64_t letter_run_lengths_that_may_hold(const WordTable& table, co
 // For text that begins with two words separated by white space (letters,
 // white space, a letter): bit min(n, 63) set when may_hold could be true
 // for its first n characters (the two words' chain counts the characters
-// that are not white space). Every bit for other text.
+// that are not white space). Every bit for other text, but none for text
+// whose first two letters begin no key.
 std::uint64_t two_word_lengths_that_may_hold(const WordTable& table, const char* text);
 
 // Empties the tables and fills them: the three built-in lists, then the
