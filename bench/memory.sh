@@ -37,7 +37,7 @@ report "100 MB file" "$(stat -c %s "$work/100mb.txt")"
 cat "$work/100mb.txt" "$work/100mb.txt" | /usr/bin/time -o "$work/usage" -f '%M %e' "$flerp" --no-words >/dev/null
 report "200 MB pipe" "$((2 * $(stat -c %s "$work/100mb.txt")))"
 start=$(date +%s.%N)
-"$flerp" --no-words "$work/100mb.txt" | head -c 1 >/dev/null
+"$flerp" --no-words "$work/100mb.txt" | head -c 1 >/dev/null || true  # flerp ends on the closed pipe
 awk -v a="$start" -v b="$(date +%s.%N)" 'BEGIN { printf "first output byte of the 100 MB file after %.2f s\n", b - a }'
 if ((over)); then
     echo "memory.sh: peak resident memory over the limit" >&2

@@ -1,7 +1,7 @@
 // Case-preserving emission of replacements and matches, and key comparison.
 #include "case_emit.h"
 
-#include "pipeline.h"
+#include "output_stage.h"
 #include "scanner.h"
 #include "translation_state.h"
 

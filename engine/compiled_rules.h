@@ -17,6 +17,15 @@ constexpr int kActionRejected = 1;
 // A rule's action, as the rule compiler generates it.
 using RuleAction = int (*)();
 
+// A rule's length filter: from the text at the start of a match (in the
+// scan buffer, whose end markers and slack leave at least sixteen bytes
+// readable there), bit min(n, 63) set for
+// every length n at which the rule's action may accept. The action must
+// reject at every other length and change nothing when it does; the scanner
+// then does not offer the rule there, which no one can tell. Given by a
+// "%lengths FUNCTION" line before the rule.
+using LengthFilter = std::uint64_t (*)(const char* text);
+
 // No transition for this class.
 constexpr std::int16_t kNoState = -1;
 
@@ -52,6 +61,11 @@ struct CompiledRules {
 
     // actions[r] runs rule r's action; kActionRejected when it ends in REJECT.
     const RuleAction* actions;  // [rule_count + 1] by rule number
+    const LengthFilter* length_filters;  // [rule_count + 1] by rule number, nullptr for none
+
+    // By state, bit r set for each trailing-context rule r whose head can
+    // end there (entry -r); rules numbered 63 or more share bit 63.
+    const std::uint64_t* head_end_mask;  // [state_count]
 };
 
 // Scans the whole input with these rules (the body of every yylex).

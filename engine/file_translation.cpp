@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -98,6 +99,17 @@ bool has_high_byte(const unsigned char* p) {
     std::uint64_t word;
     std::memcpy(&word, p, sizeof word);
     return (word & 0x8080808080808080ull) != 0;
+}
+
+// True when all eight bytes at p are ASCII and none is NUL: the bytes that
+// pass into the engine unchanged.
+bool is_plain_ascii(const unsigned char* p) {
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    constexpr std::uint64_t kHighs = 0x8080808080808080ull;
+    const std::uint64_t zero_bytes = (word - kOnes) & ~word & kHighs;
+    return ((word & kHighs) | zero_bytes) == 0;
 }
 
 // What the first pass learns: the encoding, the size, where the trailing
@@ -241,6 +253,12 @@ private:
         const auto* in = reinterpret_cast<const unsigned char*>(raw_.data());
         char* out = converted_.data();
         for (size_t i = 0; i < n; ++i) {
+            // Eight ASCII bytes but NUL are carried by none.
+            while (i + 8 <= n && is_plain_ascii(in + i)) {
+                std::memcpy(out + i, in + i, 8);
+                i += 8;
+            }
+            if (i == n) break;
             const unsigned char b = in[i];
             if (!kCarried1252[b]) {
                 out[i] = static_cast<char>(b);
@@ -259,6 +277,12 @@ private:
         size_t kept = 0;
         size_t i = 0;
         while (i < n) {
+            if (i + 8 <= n && is_plain_ascii(in + i)) {
+                std::memcpy(out + kept, in + i, 8);
+                kept += 8;
+                i += 8;
+                continue;
+            }
             if (in[i] != 0 && in[i] < 0x80) {
                 out[kept++] = static_cast<char>(in[i++]);
                 continue;
@@ -299,33 +323,61 @@ private:
 // Collects output bytes and writes them in large pieces.
 class Writer {
 public:
-    explicit Writer(const StreamIo& io) : io_(io) { buffer_.reserve(kChunk + 8); }
+    explicit Writer(const StreamIo& io) : io_(io), buffer_(new char[kBufferSize]) {}
     void put(const char* bytes, size_t n) {
-        if (buffer_.size() + n > kChunk) flush();
+        if (used_ + n > kChunk) flush();
         if (n > kChunk) {
             write(bytes, n);
             return;
         }
-        buffer_.append(bytes, n);
+        std::memcpy(buffer_.get() + used_, bytes, n);
+        used_ += n;
     }
     void put(char c) {
-        if (buffer_.size() == kChunk) flush();
-        buffer_.push_back(c);
+        if (used_ == kChunk) flush();
+        buffer_[used_++] = c;
+    }
+    // Engine bytes as UTF-8, each its Windows-1252 character.
+    void put_as_utf8(const char* bytes, size_t n) {
+        const auto& table = utf8_of_byte();
+        constexpr size_t kPiece = kChunk / 4;
+        for (size_t done = 0; done < n; done += kPiece) {
+            const size_t piece = std::min(kPiece, n - done);
+            if (used_ + 4 * piece > kChunk) flush();
+            char* out = buffer_.get() + used_;
+            const size_t end = done + piece;
+            for (size_t i = done; i < end;) {
+                // Eight ASCII bytes are their own UTF-8.
+                if (i + 8 <= end && !has_high_byte(reinterpret_cast<const unsigned char*>(bytes) + i)) {
+                    std::memcpy(out, bytes + i, 8);
+                    out += 8;
+                    i += 8;
+                    continue;
+                }
+                const auto& utf8 = table[static_cast<unsigned char>(bytes[i++])];
+                std::memcpy(out, utf8.bytes, 4);  // the buffer has room for all four
+                out += utf8.size;
+            }
+            used_ = static_cast<size_t>(out - buffer_.get());
+        }
     }
     bool flush() {
-        write(buffer_.data(), buffer_.size());
-        buffer_.clear();
+        write(buffer_.get(), used_);
+        used_ = 0;
         return !failed_;
     }
     bool failed() const { return failed_; }
 
 private:
+    static constexpr size_t kBufferSize = kChunk + 8;
+
     void write(const char* bytes, size_t n) {
         if (n == 0 || failed_) return;
         failed_ = !io_.write(bytes, n);
     }
     const StreamIo& io_;
-    std::string buffer_;
+    std::unique_ptr<char[]> buffer_;
+    size_t used_ = 0;
     bool failed_ = false;
 };
 
@@ -363,22 +415,17 @@ public:
 
 private:
     void decode(const char* bytes, size_t n) {
-        const auto& table = utf8_of_byte();
         for (size_t i = 0; i < n; ++i) {
-            if (!utf8_) {
-                // Windows-1252 out is the engine's bytes: a run without a
-                // stand-in goes out whole.
-                size_t run = i;
-                while (run < n && !is_stand_in(static_cast<unsigned char>(bytes[run]))) ++run;
-                writer_.put(bytes + i, run - i);
-                if (run == n) return;
-                i = run;
-            }
+            // A run without a stand-in goes out whole.
+            size_t run = i;
+            const auto* const unsigned_bytes = reinterpret_cast<const unsigned char*>(bytes);
+            while (run + 8 <= n && !has_high_byte(unsigned_bytes + run)) run += 8;  // the stand-ins are not ASCII
+            while (run < n && !is_stand_in(unsigned_bytes[run])) ++run;
+            if (utf8_) writer_.put_as_utf8(bytes + i, run - i);
+            else writer_.put(bytes + i, run - i);
+            if (run == n) return;
+            i = run;
             const auto b = static_cast<unsigned char>(bytes[i]);
-            if (!is_stand_in(b)) {
-                writer_.put(table[b].bytes, table[b].size);
-                continue;
-            }
             const std::uint64_t group = b == current_stand_in_ ? groups_ : groups_ + 1;
             if (group > carried_.count() && !source_.exhausted()) {
                 waiting_.assign(bytes + i, n - i);
@@ -389,7 +436,7 @@ private:
             // More groups than carried characters cannot come from the text;
             // such a byte keeps its own character rather than being dropped.
             if (groups_ <= carried_.count()) put_character(carried_.take(groups_ - 1));
-            else if (utf8_) writer_.put(table[b].bytes, table[b].size);
+            else if (utf8_) writer_.put_as_utf8(bytes + i, 1);
             else writer_.put(static_cast<char>(b));
         }
     }

@@ -1,5 +1,5 @@
 // The byte buffer the engine writes its output into. Operations in
-// pipeline.cpp.
+// output_stage.cpp.
 #pragma once
 
 #include <cstddef>
@@ -10,7 +10,7 @@
 
 // A growable run of bytes of our own, so that storing one byte is a
 // compare, a store and an increment; growing (doubling) is out of line, and
-// nothing is ever cut. Operations in pipeline.cpp.
+// nothing is ever cut. Operations in output_stage.cpp.
 class ByteBuffer {
 public:
     ByteBuffer() = default;

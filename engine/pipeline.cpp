@@ -1,14 +1,9 @@
-// translate_text and the operations through which the scanner reaches the
-// text: the input source, the output sink with its caret rule and its byte
-// buffer, and the composition of accent notation into Latin-1 letters.
+// translate_text and translate_chunks: the word tables refreshed, the input
+// and output set up around one scan, and what a scanner limit leaves passed
+// on untouched.
 #include "pipeline.h"
 
-#include <algorithm>
-#include <array>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <new>
 #include <string_view>
 #include <utility>
 
@@ -20,41 +15,6 @@
 TranslationState translation_state;
 
 namespace {
-
-constexpr std::string_view kAccentMarkers = "':^`~";
-constexpr std::string_view kAccentLetters = "AEIOUNaeioun";
-
-// Latin-1 code of marker x letter (letters in kAccentLetters order), 0 when
-// the pair is no code. Forty-six codes.
-constexpr unsigned char kAccentCodes[5][12] = {
-    {193, 201, 205, 211, 218, 0, 225, 233, 237, 243, 250, 0},    // ' acute
-    {196, 203, 207, 214, 220, 0, 228, 235, 239, 246, 252, 0},    // : diaeresis
-    {194, 202, 206, 212, 219, 0, 226, 234, 238, 244, 251, 0},    // ^ circumflex
-    {192, 200, 204, 210, 217, 0, 224, 232, 236, 242, 249, 0},    // ` grave
-    {195, 0, 0, 213, 0, 209, 227, 0, 0, 245, 0, 241},            // ~ tilde
-};
-
-// Byte -> its position in the given characters plus one, 0 for the others,
-// so composition looks a character up instead of searching for it.
-constexpr std::array<unsigned char, 256> position_table(std::string_view chars) {
-    std::array<unsigned char, 256> table{};
-    for (size_t i = 0; i < chars.size(); ++i) table[static_cast<unsigned char>(chars[i])] = static_cast<unsigned char>(i + 1);
-    return table;
-}
-
-constexpr auto kMarkerPosition = position_table(kAccentMarkers);
-constexpr auto kLetterPosition = position_table(kAccentLetters);
-
-// The code the marker at position `marker` (plus one) and the character
-// after it form, or 0.
-unsigned char accent_code(unsigned marker, char letter) {
-    const unsigned l = kLetterPosition[static_cast<unsigned char>(letter)];
-    return l == 0 ? 0 : kAccentCodes[marker - 1][l - 1];
-}
-
-bool is_trailing_space(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
 
 // The whole text as one chunk.
 class WholeText final : public TextSource {
@@ -85,122 +45,34 @@ private:
     std::string& into_;
 };
 
-constexpr char kAppendedSpace[] = " ";
-
-void put_to_sink(const char* bytes, size_t n) {
+// After a scanner limit: the failing match and everything after it come
+// back untouched.
+void pass_unconsumed_rest() {
     auto& s = translation_state;
-    if (n == 0 || s.output_stage.failed) return;
-    if (!s.output_sink->put(bytes, n)) s.output_stage.failed = true;
-}
-
-void release_held_white_space() {
-    auto& stage = translation_state.output_stage;
-    if (stage.held_spill != nullptr) {
-        std::rewind(stage.held_spill);
-        char piece[4096];
-        for (size_t n; (n = std::fread(piece, 1, sizeof piece, stage.held_spill)) > 0;) put_to_sink(piece, n);
-        std::fclose(stage.held_spill);
-        stage.held_spill = nullptr;
-    }
-    put_to_sink(stage.held_white_space.data(), stage.held_white_space.size());
-    stage.held_white_space.clear();
-}
-
-void hold_white_space(const char* bytes, size_t n) {
-    auto& stage = translation_state.output_stage;
-    stage.held_white_space.append(bytes, n);
-    if (stage.held_white_space.size() < OutputStage::kHeldInMemory) return;
-    // A very long run goes on in a file, so that memory stays small.
-    if (stage.held_spill == nullptr) stage.held_spill = std::tmpfile();
-    if (stage.held_spill == nullptr ||
-        std::fwrite(stage.held_white_space.data(), 1, stage.held_white_space.size(), stage.held_spill) !=
-            stage.held_white_space.size()) {
-        stage.failed = true;
-    }
-    stage.held_white_space.clear();
-}
-
-// Passes finished output on; white space at its end waits, since the end of
-// the whole output is trimmed.
-void pass_untrimmed(const char* bytes, size_t n) {
-    size_t kept = n;
-    while (kept > 0 && is_trailing_space(bytes[kept - 1])) --kept;
-    if (kept > 0) {
-        release_held_white_space();
-        put_to_sink(bytes, kept);
-    }
-    hold_white_space(bytes + kept, n - kept);
-}
-
-// Composes what has been emitted and passes it on; everything emitted so far
-// is final, since rule actions only ever append.
-void drain_output() {
-    auto& s = translation_state;
-    auto& chars = s.output.chars;
-    if (chars.size() == 0) return;
-    const size_t composed = compose_accents_piece(chars.data(), chars.size(), chars.data(), s.output_stage.pending_marker);
-    pass_untrimmed(chars.data(), composed);
-    chars.clear();
-}
-
-// Moves the input on to the source's next chunk (after the last, the
-// appended space); false at the end of the input.
-bool next_input_chunk() {
-    auto& s = translation_state;
-    if (s.input_source == nullptr) return false;
-    drain_output();
-    const char* begin = nullptr;
-    const char* end = nullptr;
-    if (s.output_stage.failed || !s.input_source->next_chunk(begin, end)) {
-        s.input_source = nullptr;
-        begin = kAppendedSpace;
-        end = kAppendedSpace + 1;
-    }
-    s.input_begin = s.input_cursor = begin;
-    s.input_end = end;
-    return true;
-}
-
-void finish_output() {
-    auto& stage = translation_state.output_stage;
-    stage.pending_marker = 0;
-    stage.held_white_space.clear();
-    if (stage.held_spill != nullptr) std::fclose(stage.held_spill);
-    stage.held_spill = nullptr;
+    const auto rest = scanner_unconsumed_text();
+    pass_untrimmed(rest.data(), rest.size());
+    do {
+        pass_untrimmed(s.input_cursor, static_cast<size_t>(s.input_end - s.input_cursor));
+        s.input_cursor = s.input_end;
+    } while (next_input_chunk());
 }
 
 }  // namespace
 
 TranslationOutcome translate_chunks(TextSource& source, TextSink& sink) {
-    auto& s = translation_state;
     refresh_word_tables();
-    s.output.chars.clear();
-    s.output_stage = OutputStage{};
-    s.output_sink = &sink;
-    s.input_source = &source;
-    s.input_begin = s.input_cursor = s.input_end = nullptr;
+    start_output(sink);
+    start_input(&source);
 
     begin_word_start();
     const bool stopped = yylex() == SCAN_STOPPED;
 
     drain_output();
-    s.output_stage.pending_marker = 0;  // a marker that ends the output forms no code
-    if (stopped) {
-        // The failing match and everything after it come back untouched.
-        const auto rest = scanner_unconsumed_text();
-        pass_untrimmed(rest.data(), rest.size());
-        do {
-            pass_untrimmed(s.input_cursor, static_cast<size_t>(s.input_end - s.input_cursor));
-            s.input_cursor = s.input_end;
-        } while (next_input_chunk());
-    }
-    const bool failed = s.output_stage.failed;
-    finish_output();
-    s.output.chars.clear();
-    s.input_begin = s.input_cursor = s.input_end = nullptr;
-    s.input_source = nullptr;
-    s.output_sink = nullptr;
-    if (failed) return TranslationOutcome::OutputRefused;
+    translation_state.output_stage.pending_marker = 0;  // a marker that ends the output forms no code
+    if (stopped) pass_unconsumed_rest();
+    const bool taken = finish_output();
+    start_input(nullptr);
+    if (!taken) return TranslationOutcome::OutputRefused;
     return stopped ? TranslationOutcome::ScannerLimit : TranslationOutcome::Complete;
 }
 
@@ -216,138 +88,6 @@ TranslationOutcome translate_text(std::string& text) {
     text = std::move(result);
     return outcome;
 }
-
-int input_next_char() {
-    auto& s = translation_state;
-    while (s.input_cursor == s.input_end) {
-        if (!next_input_chunk()) return END_OF_INPUT;
-    }
-    return static_cast<unsigned char>(*s.input_cursor++);
-}
-
-int input_next_line(char* into, int limit) {
-    auto& s = translation_state;
-    if (limit <= 0) return 0;
-    while (s.input_cursor == s.input_end) {
-        if (!next_input_chunk()) return 0;
-    }
-    auto count = std::min(static_cast<size_t>(limit), static_cast<size_t>(s.input_end - s.input_cursor));
-    if (const void* line_end = std::memchr(s.input_cursor, '\n', count))
-        count = static_cast<size_t>(static_cast<const char*>(line_end) - s.input_cursor) + 1;
-    std::memcpy(into, s.input_cursor, count);
-    s.input_cursor += count;
-    return static_cast<int>(count);
-}
-
-void emit_char(int c) {
-    auto& s = translation_state;
-    if (c == '^' && s.last_stored_char == '^') return;
-    s.output.chars.push(static_cast<char>(c));
-    s.last_stored_char = static_cast<unsigned char>(c);
-}
-
-namespace {
-
-// emit_prefix of more than one character. Only a caret can be left out, so
-// text without one is stored at once.
-[[gnu::noinline]] void emit_several(const char* text, int n) {
-    if (std::memchr(text, '^', static_cast<size_t>(n)) == nullptr) {
-        auto& s = translation_state;
-        s.output.chars.append(text, static_cast<size_t>(n));
-        s.last_stored_char = static_cast<unsigned char>(text[n - 1]);
-        return;
-    }
-    for (int i = 0; i < n; ++i) emit_char(static_cast<unsigned char>(text[i]));
-}
-
-}  // namespace
-
-void emit_prefix(const char* text, int n) {
-    if (n == 1) emit_char(static_cast<unsigned char>(text[0]));  // the usual copy of one character
-    else if (n > 1) emit_several(text, n);
-}
-
-void emit_string(const char* text) {
-    if (text == nullptr) return;
-    while (*text != '\0') emit_char(static_cast<unsigned char>(*text++));
-}
-
-size_t compose_accents_piece(const char* in, size_t n, char* out, unsigned& pending_marker) {
-    size_t kept = 0;
-    size_t i = 0;
-    if (pending_marker != 0 && n > 0) {
-        if (const auto code = accent_code(pending_marker, in[0])) {
-            out[kept++] = static_cast<char>(code);
-            ++i;
-        }
-        pending_marker = 0;  // a marker that forms no code is dropped
-    }
-    for (; i < n; ++i) {
-        const char c = in[i];
-        const unsigned marker = kMarkerPosition[static_cast<unsigned char>(c)];
-        if (marker == 0) {
-            out[kept++] = c;
-            continue;
-        }
-        if (i + 1 == n) {
-            pending_marker = marker;  // its letter, if any, is in the next piece
-            break;
-        }
-        if (const auto code = accent_code(marker, in[i + 1])) {
-            out[kept++] = static_cast<char>(code);
-            ++i;
-        }
-        // A marker that forms no code is dropped; the next one is examined anew.
-    }
-    return kept;
-}
-
-void compose_accents(std::string& text) {
-    // The composed text is never longer, so it is written over the original;
-    // a marker at its very end forms no code.
-    unsigned pending_marker = 0;
-    text.resize(compose_accents_piece(text.data(), text.size(), text.data(), pending_marker));
-}
-
-ByteBuffer::ByteBuffer(ByteBuffer&& other) noexcept
-    : bytes_(std::exchange(other.bytes_, nullptr)),
-      size_(std::exchange(other.size_, 0)),
-      capacity_(std::exchange(other.capacity_, 0)) {}
-
-ByteBuffer& ByteBuffer::operator=(ByteBuffer&& other) noexcept {
-    if (this != &other) {
-        std::free(bytes_);
-        bytes_ = std::exchange(other.bytes_, nullptr);
-        size_ = std::exchange(other.size_, 0);
-        capacity_ = std::exchange(other.capacity_, 0);
-    }
-    return *this;
-}
-
-ByteBuffer& ByteBuffer::operator=(std::string_view text) {
-    clear();
-    append(text.data(), text.size());
-    return *this;
-}
-
-ByteBuffer::~ByteBuffer() { std::free(bytes_); }
-
-void ByteBuffer::append(const char* text, size_t n) {
-    if (n == 0) return;
-    if (capacity_ - size_ < n) grow(size_ + n);
-    std::memcpy(bytes_ + size_, text, n);
-    size_ += n;
-}
-
-void ByteBuffer::reserve(size_t n) {
-    if (n <= capacity_) return;
-    void* const bytes = std::realloc(bytes_, n);
-    if (bytes == nullptr) throw std::bad_alloc();
-    bytes_ = static_cast<char*>(bytes);
-    capacity_ = n;
-}
-
-void ByteBuffer::grow(size_t at_least) { reserve(std::max({at_least, 2 * capacity_, size_t{64}})); }
 
 void reset_translation_state() {
     clear_word_tables();

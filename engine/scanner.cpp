@@ -13,7 +13,8 @@
 #include <cstring>
 
 #include "compiled_rules.h"
-#include "pipeline.h"
+#include "input_source.h"
+#include "output_stage.h"
 #include "translation_state.h"
 
 char yytext[YYLMAX];
@@ -159,10 +160,11 @@ int scan_longest(const CompiledRules& rules, int condition) {
     }
 }
 
-bool state_carries(const CompiledRules& rules, int state, int entry) {
+bool head_ends_in(const CompiledRules& rules, int state, int rule) {
+    if (rule < 63) return (rules.head_end_mask[state] >> rule) & 1u;
     const auto* begin = rules.accept_entries + rules.accept_begin[state];
     const auto* end = rules.accept_entries + rules.accept_begin[state + 1];
-    return std::find(begin, end, entry) != end;
+    return std::find(begin, end, -rule) != end;
 }
 
 // The length of the head of trailing-context rule `rule` in a whole match
@@ -172,7 +174,7 @@ bool state_carries(const CompiledRules& rules, int state, int entry) {
 int head_length(const CompiledRules& rules, int rule, int whole) {
     const auto& history = scanner().state_history;
     int length = whole - 1;
-    while (length > 1 && !state_carries(rules, history[length], -rule)) --length;
+    while (length > 1 && !head_ends_in(rules, history[length], rule)) --length;
     return length;
 }
 
@@ -203,6 +205,18 @@ int highest_allowed_length(std::uint64_t lengths, int below, int floor) {
     return std::max(63 - __builtin_clzll(allowed), floor - 1);
 }
 
+// The first time a rule with a length filter comes up at a position, its
+// filter becomes the position's limit: the rule is offered only at the
+// lengths at which its action may accept. Leaving out the others changes
+// nothing, since there the action would reject without any other effect.
+void limit_by_filter(const CompiledRules& rules, int rule) {
+    const LengthFilter filter = rules.length_filters[rule];
+    auto& s = scanner();
+    if (filter == nullptr || s.plain_walk) return;
+    s.limited_rule = rule;
+    s.limited_lengths = filter(s.buffer + s.match_start);
+}
+
 // Offers the candidates of the scanned text in order until an action
 // accepts one; returns SCAN_STOPPED after a fatal condition, else 0.
 int take_match(const CompiledRules& rules, int longest) {
@@ -219,6 +233,7 @@ int take_match(const CompiledRules& rules, int longest) {
             const int rule = *candidate;
             const int length = rules.trailing_context[rule] ? head_length(rules, rule, whole) : whole;
             if (length >= YYLMAX) return stop_scan(kTokenTooLarge);
+            if (rule != s.limited_rule) limit_by_filter(rules, rule);
             if (rule == s.limited_rule && !length_allowed(s.limited_lengths, length)) continue;
             set_up_match(length);
             s.offered_rule = rule;
@@ -245,7 +260,8 @@ int take_match(const CompiledRules& rules, int longest) {
 int run_scanner(const CompiledRules& rules) {
     auto& s = scanner();
     for (;;) {
-        const bool declared = s.start_condition >= 0 && s.start_condition < rules.condition_count;
+        // One unsigned compare: a negative condition is above every count.
+        const bool declared = static_cast<unsigned>(s.start_condition) < static_cast<unsigned>(rules.condition_count);
         const int longest = scan_longest(rules, declared ? s.start_condition : INITIAL);
         if (longest == kEndOfInput) {
             empty_buffer(s);  // the next scan starts clean, whatever this text was
@@ -258,16 +274,14 @@ int run_scanner(const CompiledRules& rules) {
 
 void begin_word_start() { scanner().start_condition = WORD_START; }
 
-void scanner_begin(int start_condition) { scanner().start_condition = start_condition; }
-
 void scanner_limit_rule(std::uint64_t lengths) {
     auto& s = scanner();
     if (s.plain_walk) return;
+    // Every limit of the rule at this position holds, so they combine.
+    if (s.limited_rule != s.offered_rule) s.limited_lengths = ~std::uint64_t{0};
     s.limited_rule = s.offered_rule;
-    s.limited_lengths = lengths;
+    s.limited_lengths &= lengths;
 }
-
-void copy_match() { emit_prefix(yytext, yyleng); }
 
 int peek_next_char() {
     auto& s = scanner();

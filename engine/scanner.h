@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <string_view>
 
+#include "output_stage.h"
 #include "scanner_state.h"
+#include "translation_state.h"
 
 // The current match, as rule actions and the emitting operations see it.
 // Actions may shorten yytext in place; yyleng keeps the match's length.
@@ -21,17 +23,18 @@ extern int yyleng;
 void begin_word_start();
 
 // Switches the start condition from inside a rule action.
-void scanner_begin(int start_condition);
+inline void scanner_begin(int start_condition) { translation_state.scanner.start_condition = start_condition; }
 #define BEGIN(condition) scanner_begin(condition)
 
 // From inside a rejecting action: at the current match's position, the
 // current rule would reject every further candidate whose length n has bit
 // min(n, 63) of `lengths` clear, so the scanner does not offer those. It
-// holds until the position's candidates are done.
+// holds, together with the rule's length filter and its earlier limits
+// there, until the position's candidates are done.
 void scanner_limit_rule(std::uint64_t lengths);
 
 // emit_prefix of the whole current match.
-void copy_match();
+inline void copy_match() { emit_prefix(yytext, yyleng); }
 
 // The character after the current match (for a trailing-context rule, the
 // first character of its context) without consuming it; END_OF_INPUT at the

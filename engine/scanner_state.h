@@ -40,8 +40,9 @@ struct ScannerState {
     bool input_ended = false;
     long unconsumed_after_stop = 0;
     std::string unconsumed_text;  // after a stop: the text from the failing match on
-    // Set by an action through scanner_limit_rule while the candidates of
-    // one position are offered; rule 0 is no rule.
+    // Set by a rule's length filter or by its action through
+    // scanner_limit_rule while the candidates of one position are offered;
+    // rule 0 is no rule.
     int offered_rule = 0;  // the rule whose action runs
     int limited_rule = 0;
     std::uint64_t limited_lengths = 0;
@@ -58,8 +59,8 @@ struct ScannerState {
     int run_entry = 0;
     int run_end = 0;
     // On, the scanner records every state, offers every candidate and
-    // ignores scanner_limit_rule: the plain walk the tests hold the jumps
-    // and limits against.
+    // ignores length filters and scanner_limit_rule: the plain walk the
+    // tests hold the jumps and limits against.
     bool plain_walk = false;
 
     // The state reached after each character scanned for the current match.

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "case_emit.h"
-#include "pipeline.h"
+#include "output_stage.h"
 #include "scanner.h"
 #include "translation_state.h"
 

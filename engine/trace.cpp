@@ -3,7 +3,7 @@
 
 #include <charconv>
 
-#include "pipeline.h"
+#include "output_stage.h"
 #include "scanner.h"
 #include "translation_state.h"
 

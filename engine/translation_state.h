@@ -17,10 +17,10 @@ class TextSource;
 class TextSink;
 
 struct TranslationState {
-    // Pipeline (pipeline.cpp). The input is taken from the source a chunk
-    // at a time ([input_begin, input_end) the chunk in hand), and the output
-    // goes to the sink through the output stage each time a chunk is done.
-    // All of it is set by every call.
+    // Input (input_source.cpp) and output (output_stage.cpp). The input is
+    // taken from the source a chunk at a time ([input_begin, input_end) the
+    // chunk in hand), and the output goes to the sink through the output
+    // stage each time a chunk is done. All of it is set by every call.
     const char* input_begin = nullptr;
     const char* input_cursor = nullptr;
     const char* input_end = nullptr;

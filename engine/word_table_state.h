@@ -32,4 +32,10 @@ struct WordTable {
     // By the five low bits of each of a key's first two characters (so the
     // two cases of a letter meet): one bit per chain with such a key.
     unsigned chains_by_start[kStartSlots] = {};
+    // One bit per hash of a chain number and the first (up to four)
+    // characters of a key of that chain: set for every key, so a clear bit
+    // tells that no key of the chain begins with those characters. Empty
+    // while the table has no keys.
+    static constexpr int kPrefixSlotBits = 16;
+    std::vector<std::uint64_t> prefix_bits;
 };

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "case_emit.h"
-#include "pipeline.h"
+#include "output_stage.h"
 #include "stress.h"
 #include "trace.h"
 #include "translate.h"
@@ -68,6 +68,15 @@ bool start_slot_of_text(const char* text, int chain, unsigned& slot) {
     return true;
 }
 
+// Sets the key's bit in the prefix index.
+void index_prefix(WordTable& table, int chain, const char* key) {
+    std::uint32_t prefix = 0;
+    if (!prefix_of_text(key, chain < kPrefixChars ? chain : kPrefixChars, prefix)) return;  // never found
+    if (table.prefix_bits.empty()) table.prefix_bits.assign((size_t{1} << WordTable::kPrefixSlotBits) / 64, 0);
+    const unsigned slot = prefix_slot(chain, prefix);
+    table.prefix_bits[slot >> 6] |= std::uint64_t{1} << (slot & 63);
+}
+
 void add_entry(WordTable& table, char* key, char* replacement, bool owned) {
     auto* entry = static_cast<WordEntry*>(std::malloc(sizeof(WordEntry)));
     if (entry == nullptr) out_of_memory();
@@ -85,6 +94,7 @@ void add_entry(WordTable& table, char* key, char* replacement, bool owned) {
     start_slot_of_text(key, chain, slot);  // a key too short for it can never be found
     entry->start_slot = static_cast<unsigned short>(slot);
     table.chains_by_start[slot] |= 1u << chain;
+    index_prefix(table, chain, key);
 }
 
 void clear_table(WordTable& table) {
@@ -102,6 +112,7 @@ void clear_table(WordTable& table) {
         head = nullptr;
     }
     table.buckets.clear();
+    table.prefix_bits.clear();
 }
 
 // Hangs every entry into its hash bucket, newest first within a chain as in
@@ -164,7 +175,8 @@ char* lowered_copy(const std::string& text) {
 // Emits the entry a walk of the chain would find (the newest whose key
 // keys_equal accepts for the text), if there is one.
 inline bool emit_found_entry(const WordTable& table, int chain, const char* text, int trace_number, const char* trace_name) {
-    return may_hold(table, chain, text) && emit_hit(find_hashed_entry(table, chain, text), trace_number, trace_name);
+    return may_hold(table, chain, text) && prefix_may_hold(table, chain, text) &&
+           emit_hit(find_hashed_entry(table, chain, text), trace_number, trace_name);
 }
 
 }  // namespace
@@ -172,6 +184,76 @@ inline bool emit_found_entry(const WordTable& table, int chain, const char* text
 [[gnu::noinline]] bool may_hold_spaced(const WordTable& table, int chain, const char* text) {
     unsigned slot = 0;
     return start_slot_of_text(text, chain, slot) && chain_starts_with(table, chain, slot);
+}
+
+// Four bytes read from memory in the order prefix_of_text numbers them.
+std::uint32_t little_endian(std::uint32_t bytes) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    return __builtin_bswap32(bytes);
+#else
+    return bytes;
+#endif
+}
+
+bool prefix_of_text(const char* text, int count, std::uint32_t& prefix) {
+    std::uint32_t value = 0;
+    for (int taken = 0; taken < count; ++text) {
+        const unsigned c = kFoldedByte[static_cast<unsigned char>(*text)];
+        if (c > 0xFF) {
+            if (c == kEndMark) return false;
+            continue;  // white space
+        }
+        value |= c << (8 * taken++);
+    }
+    prefix = value;
+    return true;
+}
+
+std::uint64_t narrowed_by_prefix(const WordTable& table, const char* text, std::uint64_t lengths) {
+    if (table.prefix_bits.empty()) return lengths;
+    // The first four characters, lowered as letters are (the lengths that
+    // reach past the run's end need no characters from there).
+    std::uint32_t four = 0;
+    std::memcpy(&four, text, sizeof four);
+    four = little_endian(four) | 0x20202020u;
+    const auto has_prefix = [&](int chain, std::uint32_t prefix) {
+        const unsigned slot = prefix_slot(chain, prefix);
+        return (table.prefix_bits[slot >> 6] >> (slot & 63)) & 1u;
+    };
+    constexpr int kLongest = WordTable::kChains - 1;
+    std::uint64_t kept = 0;
+    for (std::uint64_t rest = lengths & ((std::uint64_t{1} << kLongest) - 1); rest != 0; rest &= rest - 1) {
+        const int n = __builtin_ctzll(rest);
+        const std::uint32_t prefix = n < kPrefixChars ? four & ((1u << (8 * n)) - 1) : four;
+        if (has_prefix(n, prefix)) kept |= std::uint64_t{1} << n;
+    }
+    const std::uint64_t long_lengths = lengths & (~std::uint64_t{0} << kLongest);
+    if (long_lengths != 0 && has_prefix(kLongest, four)) kept |= long_lengths;
+    return kept;
+}
+
+std::uint64_t two_word_lengths_that_may_hold(const WordTable& table, const char* text) {
+    constexpr std::uint64_t kEvery = ~std::uint64_t{0};
+    // Most words begin no key at all: then no length of the two words can
+    // hold one, and the white space need not be counted.
+    const unsigned first = static_cast<unsigned char>(text[0]);
+    const unsigned next = static_cast<unsigned char>(text[1]);
+    if (is_ascii_letter(first) && is_ascii_letter(next) && table.chains_by_start[start_slot(first, next)] == 0) return 0;
+    int letters = 0;
+    while (is_ascii_letter(static_cast<unsigned char>(text[letters]))) ++letters;
+    int spaces = 0;
+    while (is_white_space(static_cast<unsigned char>(text[letters + spaces]))) ++spaces;
+    if (letters == 0 || spaces == 0 || spaces > 40 || !is_ascii_letter(static_cast<unsigned char>(text[letters + spaces])))
+        return kEvery;
+    // Every such prefix that reaches into the second word has the same two
+    // leading characters that are not white space, so one start slot
+    // serves them all; n characters hold n - spaces of the chain's count.
+    const unsigned second = static_cast<unsigned char>(letters > 1 ? text[1] : text[letters + spaces]);
+    const unsigned chains = table.chains_by_start[start_slot(static_cast<unsigned char>(text[0]), second)];
+    constexpr int kLongest = WordTable::kChains - 1;
+    std::uint64_t lengths = static_cast<std::uint64_t>(chains & ((1u << kLongest) - 4)) << spaces;  // chains 2 .. kLongest - 1
+    if ((chains >> kLongest) & 1u) lengths |= kEvery << (kLongest + spaces);
+    return lengths;
 }
 
 void clear_word_tables() {

@@ -4,6 +4,8 @@
 #include "code_writer.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <type_traits>
 #include <utility>
 
 namespace {
@@ -46,7 +48,7 @@ public:
         if (values.empty()) line("    0,");  // an array needs one element; never read
         for (size_t i = 0; i < values.size(); i += 16) {
             std::string row = "   ";
-            for (size_t j = i; j < std::min(values.size(), i + 16); ++j) row += " " + std::to_string(values[j]) + ",";
+            for (size_t j = i; j < std::min(values.size(), i + 16); ++j) row += " " + literal(values[j]) + ",";
             line(row);
         }
         line("};");
@@ -55,6 +57,13 @@ public:
     std::string take() { return std::move(out_); }
 
 private:
+    template <typename Number>
+    static std::string literal(Number value) {
+        // A 64-bit mask with its top bit set is no valid signed literal.
+        if constexpr (std::is_same_v<Number, std::uint64_t>) return std::to_string(value) + "u";
+        else return std::to_string(value);
+    }
+
     std::string out_;
     int lines_ = 0;
     std::string output_path_;
@@ -108,6 +117,21 @@ std::vector<std::int16_t> loop_rules(const Automaton& a, const std::vector<bool>
     return loop_rule;
 }
 
+// Per state, bit r for each rule r among the entries of its accepting list
+// that `wanted` picks (rules numbered 63 or more share bit 63), so the
+// scanner can tell with one test whether a state carries a rule.
+template <typename Picks>
+std::vector<std::uint64_t> rule_masks(const Automaton& a, Picks wanted) {
+    std::vector<std::uint64_t> masks(static_cast<size_t>(a.state_count), 0);
+    for (int state = 0; state < a.state_count; ++state) {
+        for (std::int32_t i = a.accept_begin[state]; i < a.accept_begin[state + 1]; ++i) {
+            const int rule = wanted(a.accept_entries[static_cast<size_t>(i)]);
+            if (rule > 0) masks[static_cast<size_t>(state)] |= std::uint64_t{1} << std::min(rule, 63);
+        }
+    }
+    return masks;
+}
+
 void write_tables(SourceWriter& w, const ScannerSource& source) {
     const Automaton& a = source.automaton;
     w.array("constexpr std::uint8_t kClassOf[256]", std::vector<int>(a.class_of.begin(), a.class_of.end()));
@@ -123,6 +147,7 @@ void write_tables(SourceWriter& w, const ScannerSource& source) {
     for (const bool t : source.trailing_context) trailing.push_back(t ? 1 : 0);
     w.array("constexpr std::uint8_t kTrailingContext[]", trailing);
     w.array("constexpr std::int16_t kLoopRule[]", loop_rules(a, source.trailing_context));
+    w.array("constexpr std::uint64_t kHeadEndMask[]", rule_masks(a, [](int entry) { return -entry; }));
     w.line("");
 }
 
@@ -153,6 +178,19 @@ void write_actions(SourceWriter& w, const ScannerSource& source) {
     w.line("");
 }
 
+// The length filters by rule number, nullptr for a rule without one.
+void write_length_filters(SourceWriter& w, const ScannerSource& source) {
+    int highest = 0;
+    for (const auto& rule : source.file.rules) highest = std::max(highest, rule.number);
+    std::vector<std::string> by_number(static_cast<size_t>(highest) + 1, "nullptr");
+    for (const auto& rule : source.file.rules)
+        if (!rule.length_filter.empty()) by_number[static_cast<size_t>(rule.number)] = rule.length_filter;
+    w.line("constexpr LengthFilter kLengthFilters[] = {");
+    for (const auto& name : by_number) w.line("    " + name + ",");
+    w.line("};");
+    w.line("");
+}
+
 void write_rule_set(SourceWriter& w, const ScannerSource& source) {
     const Automaton& a = source.automaton;
     w.line("constexpr CompiledRules kRules = {");
@@ -162,6 +200,7 @@ void write_rule_set(SourceWriter& w, const ScannerSource& source) {
     w.line("    " + std::to_string(a.state_count) + ",  // states");
     w.line("    kClassOf, kTransitions, kHasTransitions, kStartState,");
     w.line("    kAcceptBegin, kAcceptEntries, kCandidateBegin, kCandidateRules, kTrailingContext, kLoopRule, kActions,");
+    w.line("    kLengthFilters, kHeadEndMask,");
     w.line("};");
 }
 
@@ -183,6 +222,7 @@ std::string generate_scanner_source(const ScannerSource& source) {
     w.line("");
     write_tables(w, source);
     write_actions(w, source);
+    write_length_filters(w, source);
     write_rule_set(w, source);
     w.line("");
     w.line("}  // namespace");

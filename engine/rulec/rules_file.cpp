@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 namespace {
 
@@ -165,20 +166,34 @@ private:
         while (!reader_.at_end()) {
             const auto line = reader_.next_line();
             if (is_section_mark(line)) {
+                if (!pending_filter_.empty()) fail("%lengths without a rule after it");
                 file_.epilogue_line = reader_.line_number() + 1;
                 file_.epilogue = std::string(reader_.rest());
                 return;
             }
             if (is_skipped_line(line)) continue;
             if (is_space(line.front())) fail("indented line in the rules section (only actions in braces may span lines)");
-            add_rule(line);
+            if (line.starts_with("%lengths")) read_length_filter(line);
+            else add_rule(line);
         }
+        if (!pending_filter_.empty()) fail("%lengths without a rule after it");
+    }
+
+    // "%lengths FUNCTION": the next rule's length filter.
+    void read_length_filter(std::string_view line) {
+        if (!pending_filter_.empty()) fail("two %lengths lines for one rule");
+        const auto name = trim(line.substr(std::string_view("%lengths").size()));
+        const bool is_name = !name.empty() && !std::isdigit(static_cast<unsigned char>(name[0])) &&
+                             std::all_of(name.begin(), name.end(), is_identifier_char);
+        if (!is_name) fail("%lengths needs the name of a function");
+        pending_filter_ = std::string(name);
     }
 
     void add_rule(std::string_view line) {
         RuleSource rule;
         rule.number = static_cast<int>(file_.rules.size()) + 1;
         rule.line = reader_.line_number();
+        rule.length_filter = std::exchange(pending_filter_, {});
         const auto rule_prefix = "rule " + std::to_string(rule.number) + ": ";
 
         size_t pos = 0;
@@ -252,6 +267,7 @@ private:
 
     LineReader reader_;
     RulesFile file_;
+    std::string pending_filter_;  // from a %lengths line, for the next rule
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The sections of a rules file in lex notation: the %{ %} prologue, the
 // %s start conditions, the named definitions, the numbered rules with their
-// conditions, pattern text and action, and whatever follows the second %%.
+// conditions, pattern text, action and length filter, and whatever follows
+// the second %%.
 #pragma once
 
 #include <stdexcept>
@@ -17,6 +18,10 @@ struct RuleSource {
     std::string pattern;
     std::string action;           // C++ statements
     int action_line = 0;
+    // From a "%lengths FUNCTION" line right before the rule: the function
+    // that tells, from the text at a match's start, the only lengths at which
+    // the action can accept (see LengthFilter in compiled_rules.h).
+    std::string length_filter;
 };
 
 struct RulesFile {

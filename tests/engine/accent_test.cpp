@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <sstream>
 #include <string>
@@ -202,10 +203,12 @@ TEST_F(AccentTest, UserWordsComeBeforeTheBuiltInLists) {
 }
 
 // The scanner jumps over the run of a state that only loops on itself and
-// passes over the lengths the limit of rule 15 rules out there; rule 15
-// passes over its lengths of 20 and more after a miss at such a length. None
-// of it may change a byte: random texts of long letter runs, with and
-// without user part words of 20 letters and more, against the plain walk.
+// passes over the lengths the limit of rule 15 rules out there; rules 11
+// and 15 are offered only at the lengths their filters let through, and rule
+// 15 passes over its lengths of 20 and more after a miss at such a length.
+// None of it may change a byte: random texts of long letter runs and of
+// Dutch words and word pairs, with user part words of 20 letters and more,
+// with short ones, and without, against the plain walk.
 TEST_F(AccentTest, RunJumpsGiveWhatThePlainWalkGives) {
     std::mt19937 random(20261216);
     const auto long_keys = pair_list({{"abababababababababababab", "lang", true},
@@ -213,6 +216,12 @@ TEST_F(AccentTest, RunJumpsGiveWhatThePlainWalkGives) {
                                       {"abbaabbaabbaabbaabbaab", "abba", true},
                                       {"aaaaaaaaaaaaaaaaaaaa", "a20", true},
                                       {"aaaaaaaaaaaaaaaaaaa", "a19", true}});
+    const auto short_keys = pair_list({{"ab", "x", true},     {"Ba", "y", true},    {"abb", "z", true},
+                                       {"aaab", "w", true},   {"ee", "ie", true},   {"ver", "vah", true},
+                                       {"water", "wodder", false}, {"ing", "ink", true}, {"a", "o", true}});
+    const char* const dutch[] = {"water", "gebruiken", "programmeertalen", "verder", "achten", "koud",
+                                 "ontwikkeling", "huis", "boekje", "Debian", "beschikbaar", "eer",
+                                 "zo dat je", "op\nhet", "Het  is", "als hij", "ga naar", "zodat je"};
     const auto random_text = [&] {
         std::string text;
         const int pieces = 1 + static_cast<int>(random() % 6);
@@ -221,17 +230,20 @@ TEST_F(AccentTest, RunJumpsGiveWhatThePlainWalkGives) {
             const char* alphabet = random() % 2 ? "ab" : "abcdefghijklmnopqrstuvwxyzAB";
             if (random() % 3 == 0) text += std::string(15 + random() % 10, 'a');  // near the long keys
             for (int i = 0; i < letters; ++i) text += alphabet[random() % std::strlen(alphabet)];
+            for (int words = static_cast<int>(random() % 4); words > 0; --words)
+                text += std::string(dutch[random() % std::size(dutch)]) + (random() % 3 ? "" : " ");
             text += " .,\n1'"[random() % 6];
         }
         return text;
     };
-    for (int round = 0; round < 300; ++round) {
+    for (int round = 0; round < 450; ++round) {
         const std::string text = (round % 10 == 0 ? "#%+d\n" : "") + random_text();
-        const bool with_keys = round % 2 == 0;
+        const auto& keys = round % 3 == 0 ? long_keys : short_keys;
+        const bool with_keys = round % 3 != 2;
         std::string results[2];
         for (const bool jump : {true, false}) {
             reset_translation_state();
-            if (with_keys) set_user_word_source([&] { return long_keys; });
+            if (with_keys) set_user_word_source([&] { return keys; });
             translation_state.scanner.plain_walk = !jump;
             results[jump] = translated(text);
         }

@@ -71,6 +71,10 @@ TEST(RuleCompiler, BadRulesStopItWithLineRuleAndReason) {
         {"abc { copy_match();\n\n", ":5: error: rule 2: action block never closes"},
         {"abc { copy_match(); } junk", ":5: error: rule 2: text after the action block: 'junk'"},
         {"\n// comment\nabc { \"}\" }\n  indented();", ":8: error: indented line in the rules section"},
+        {"%lengths\nabc x();", ":5: error: %lengths needs the name of a function"},
+        {"%lengths 2f\nabc x();", ":5: error: %lengths needs the name of a function"},
+        {"%lengths f\n%lengths g\nabc x();", ":6: error: two %lengths lines for one rule"},
+        {"%lengths f\n%%\n", ":6: error: %lengths without a rule after it"},
     };
     const auto output = scratch_dir() / "rulec_test.cpp";
     for (const auto& c : cases) {
