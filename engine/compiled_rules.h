@@ -66,20 +66,6 @@ struct CompiledRules {
     // By state, bit r set for each trailing-context rule r whose head can
     // end there (entry -r); rules numbered 63 or more share bit 63.
     const std::uint64_t* head_end_mask;  // [state_count]
-
-    // The run rule (0 for none): a rule whose pattern is one byte set
-    // repeated, with a length filter, which this automaton leaves out. At a
-    // position where it is active, it matches every length up to the end of
-    // the run of bytes with in_run set, and the scanner offers it there as the
-    // automaton would have, between the candidates of lower and higher
-    // number: those of state s before candidate_rules[run_rule_split[s]].
-    int run_rule;
-    const std::uint8_t* in_run;            // [256]; 0 for NUL
-    const std::uint8_t* run_in_condition;  // [condition_count]
-    const std::int32_t* run_rule_split;    // [state_count]
-    // The automaton with the run rule inside, for the plain walk; nullptr
-    // when the rule set has no run rule.
-    const CompiledRules* with_run_rule;
 };
 
 // Scans the whole input with these rules (the body of every yylex).

@@ -1,8 +1,7 @@
 // The matching engine: runs a compiled rule set over the text of one
 // translation with lex semantics. It pulls the text line by line into the
 // fixed ScanBuffer, runs the start condition's automaton as far as it goes,
-// recording the state after every character, finds the end of the run rule's
-// run of bytes (a rule the automaton leaves out), then walks that history back
+// recording the state after every character, then walks that history back
 // to offer the candidates (longest whole match first, then rule number),
 // taking trailing context apart and continuing after a REJECT without
 // scanning anything twice. Nothing is allocated while matching.
@@ -37,14 +36,8 @@ void write_end_markers(ScannerState& s) {
     s.buffer[s.buffered + 1] = '\0';
 }
 
-// Forgets the runs found by earlier scans: positions move.
-void forget_runs(ScannerState& s) {
-    s.run_state = -1;
-    s.byte_run_end = -1;
-}
-
 void empty_buffer(ScannerState& s) {
-    forget_runs(s);
+    s.run_state = -1;
     s.buffered = 0;
     s.match_start = 0;
     s.match_length = 0;
@@ -55,7 +48,7 @@ void empty_buffer(ScannerState& s) {
 // Moves the text from the first character of the current match to the
 // front of the buffer; what lay before it has been consumed.
 void keep_pending_text(ScannerState& s) {
-    forget_runs(s);
+    s.run_state = -1;  // positions move
     const int kept = s.buffered - s.match_start;
     std::memmove(s.buffer, s.buffer + s.match_start, static_cast<size_t>(kept));
     s.match_start = 0;
@@ -167,42 +160,6 @@ int scan_longest(const CompiledRules& rules, int condition) {
     }
 }
 
-// How far the run rule matches at the current position: the length of the
-// run of its bytes there, read on past the buffered text as the automaton
-// with the rule inside would have read on (it still had a transition), or
-// kBufferFull. 0 where the rule is not active or the run is empty.
-//
-// Left out of the automaton, the rule changes nothing that can be seen:
-// lex offers it at every length n of the run (the automaton with it
-// inside carries it in its state after n characters exactly then), and its
-// other rules match at the same lengths with the same heads whether the
-// run rule's states are there or not, since the rules' states never mix in
-// a subset construction. The refills are the same too: that automaton reads
-// past the buffered text while either part of it could go on, and
-// scan_longest reads on for the others, this for the run. take_match then
-// offers the rule at each length of the run in its place by rule number.
-int scan_run(const CompiledRules& rules, int condition) {
-    auto& s = scanner();
-    if (rules.run_rule == 0 || !rules.run_in_condition[condition]) return 0;
-    if (s.match_start < s.byte_run_end) return s.byte_run_end - s.match_start;
-    const std::uint8_t* const in_run = rules.in_run;
-    int length = 0;
-    for (;;) {
-        const auto* const start = reinterpret_cast<const unsigned char*>(s.buffer) + s.match_start;
-        const auto* at = start + length;
-        while (in_run[*at]) ++at;
-        length = static_cast<int>(at - start);
-        if (s.match_start + length < s.buffered) break;
-        switch (refill(s)) {
-            case Refill::Read: continue;
-            case Refill::Overflow: return kBufferFull;
-            case Refill::NothingMore: return length;
-        }
-    }
-    if (length > 0) s.byte_run_end = s.match_start + length;
-    return length;
-}
-
 bool head_ends_in(const CompiledRules& rules, int state, int rule) {
     if (rule < 63) return (rules.head_end_mask[state] >> rule) & 1u;
     const auto* begin = rules.accept_entries + rules.accept_begin[state];
@@ -260,71 +217,36 @@ void limit_by_filter(const CompiledRules& rules, int rule) {
     s.limited_lengths = filter(s.buffer + s.match_start);
 }
 
-enum class Offered { Rejected, Accepted, Stopped };
-
-// Offers `rule` as a match of `whole` characters (its head, for a
-// trailing-context rule), unless its limit rules that length out.
-[[gnu::always_inline]] inline Offered offer(const CompiledRules& rules, int rule, int whole) {
-    auto& s = scanner();
-    const int length = rules.trailing_context[rule] ? head_length(rules, rule, whole) : whole;
-    if (length >= YYLMAX) {
-        stop_scan(kTokenTooLarge);
-        return Offered::Stopped;
-    }
-    if (rule != s.limited_rule) limit_by_filter(rules, rule);
-    if (rule == s.limited_rule && !length_allowed(s.limited_lengths, length)) return Offered::Rejected;
-    set_up_match(length);
-    s.offered_rule = rule;
-    if (rules.actions[rule]() != kActionAccepted) return Offered::Rejected;
-    s.match_start += length;
-    return Offered::Accepted;
-}
-
-// Offers candidate_rules[from, to) in order until one is not rejected.
-Offered offer_each(const CompiledRules& rules, std::int32_t from, std::int32_t to, int whole) {
-    for (std::int32_t i = from; i != to; ++i) {
-        const Offered offered = offer(rules, rules.candidate_rules[i], whole);
-        if (offered != Offered::Rejected) return offered;
-    }
-    return Offered::Rejected;
-}
-
-// Offers the candidates of a whole match of `whole` characters: those of
-// the automaton's state after `whole` characters (none beyond `scanned`)
-// and the run rule (only within the `run`), by rule number.
-Offered offer_length(const CompiledRules& rules, int whole, int state, int scanned, int run) {
-    if (whole > scanned) return offer(rules, rules.run_rule, whole);
-    const std::int32_t begin = rules.candidate_begin[state];
-    const std::int32_t split = rules.run_rule_split[state];
-    Offered offered = offer_each(rules, begin, split, whole);
-    if (offered == Offered::Rejected && whole <= run) offered = offer(rules, rules.run_rule, whole);
-    if (offered == Offered::Rejected) offered = offer_each(rules, split, rules.candidate_begin[state + 1], whole);
-    return offered;
-}
-
 // Offers the candidates of the scanned text in order until an action
-// accepts one: the automaton's match of `scanned` characters and the run
-// rule's of `run`, longest whole match first. Returns SCAN_STOPPED after a
-// fatal condition, else 0.
-int take_match(const CompiledRules& rules, int scanned, int run) {
+// accepts one; returns SCAN_STOPPED after a fatal condition, else 0.
+int take_match(const CompiledRules& rules, int longest) {
     auto& s = scanner();
+    const std::int32_t* const candidate_begin = rules.candidate_begin;
+    const std::int16_t* const candidate_rules = rules.candidate_rules;
     const std::int16_t* const history = s.state_history;
     s.limited_rule = 0;
-    for (int whole = std::max(scanned, run); whole > 0; --whole) {
+    for (int whole = longest; whole > 0; --whole) {
         const bool in_loop = whole >= s.loop_from;
-        const int state = whole > scanned ? 0 : in_loop ? s.loop_state : history[whole];
-        const Offered offered = offer_length(rules, whole, state, scanned, run);
-        if (offered == Offered::Stopped) return SCAN_STOPPED;
-        if (offered == Offered::Accepted) return 0;
-        // Beyond the automaton's match only the run rule is offered, and in
-        // a loop state's run (beyond the run rule's) only the loop's rule;
-        // the lengths the limit rules out for it can be passed over: the
-        // walk would offer nothing there.
-        if (whole > scanned) {
-            if (s.limited_rule == rules.run_rule) whole = highest_allowed_length(s.limited_lengths, whole, scanned + 1) + 1;
-        } else if (in_loop && whole > run && s.limited_rule == rules.loop_rule[state] && s.limited_rule != 0) {
-            whole = highest_allowed_length(s.limited_lengths, whole, std::max(s.loop_from, run + 1)) + 1;
+        const int state = in_loop ? s.loop_state : history[whole];
+        const std::int16_t* const end = candidate_rules + candidate_begin[state + 1];
+        for (const std::int16_t* candidate = candidate_rules + candidate_begin[state]; candidate != end; ++candidate) {
+            const int rule = *candidate;
+            const int length = rules.trailing_context[rule] ? head_length(rules, rule, whole) : whole;
+            if (length >= YYLMAX) return stop_scan(kTokenTooLarge);
+            if (rule != s.limited_rule) limit_by_filter(rules, rule);
+            if (rule == s.limited_rule && !length_allowed(s.limited_lengths, length)) continue;
+            set_up_match(length);
+            s.offered_rule = rule;
+            if (rules.actions[rule]() == kActionAccepted) {
+                s.match_start += length;
+                return 0;
+            }
         }
+        // In a loop state's run every length offers the loop's rule alone,
+        // so the lengths the limit rules out for it can be passed over: the
+        // walk would offer nothing there.
+        if (in_loop && s.limited_rule == rules.loop_rule[state] && s.limited_rule != 0)
+            whole = highest_allowed_length(s.limited_lengths, whole, s.loop_from) + 1;
     }
     // No rule takes this character: it is copied, as lex's default rule does.
     set_up_match(1);
@@ -335,22 +257,18 @@ int take_match(const CompiledRules& rules, int scanned, int run) {
 
 }  // namespace
 
-int run_scanner(const CompiledRules& compiled) {
+int run_scanner(const CompiledRules& rules) {
     auto& s = scanner();
-    const CompiledRules& rules = s.plain_walk && compiled.with_run_rule != nullptr ? *compiled.with_run_rule : compiled;
     for (;;) {
         // One unsigned compare: a negative condition is above every count.
         const bool declared = static_cast<unsigned>(s.start_condition) < static_cast<unsigned>(rules.condition_count);
-        const int condition = declared ? s.start_condition : INITIAL;
-        const int scanned = scan_longest(rules, condition);
-        if (scanned == kEndOfInput) {
+        const int longest = scan_longest(rules, declared ? s.start_condition : INITIAL);
+        if (longest == kEndOfInput) {
             empty_buffer(s);  // the next scan starts clean, whatever this text was
             return 0;
         }
-        if (scanned == kBufferFull) return stop_scan(kBufferOverflow);
-        const int run = scan_run(rules, condition);
-        if (run == kBufferFull) return stop_scan(kBufferOverflow);
-        if (take_match(rules, scanned, run) == SCAN_STOPPED) return SCAN_STOPPED;
+        if (longest == kBufferFull) return stop_scan(kBufferOverflow);
+        if (take_match(rules, longest) == SCAN_STOPPED) return SCAN_STOPPED;
     }
 }
 

@@ -58,11 +58,6 @@ struct ScannerState {
     int run_state = -1;
     int run_entry = 0;
     int run_end = 0;
-    // The end of a run of the run rule's bytes found by an earlier scan (a
-    // byte not in the run), -1 for none. Scans start further on each time
-    // until the text moves, when it is forgotten, so a scan that starts
-    // before it starts inside that run and finds the same end.
-    int byte_run_end = -1;
     // On, the scanner records every state, offers every candidate and
     // ignores length filters and scanner_limit_rule: the plain walk the
     // tests hold the jumps and limits against.

@@ -132,49 +132,22 @@ std::vector<std::uint64_t> rule_masks(const Automaton& a, Picks wanted) {
     return masks;
 }
 
-// Per state, where the candidates after the run rule begin in its list:
-// the scanner offers the run rule between the two parts.
-std::vector<std::int32_t> run_rule_splits(const Automaton& a, int run_rule) {
+void write_tables(SourceWriter& w, const ScannerSource& source) {
+    const Automaton& a = source.automaton;
+    w.array("constexpr std::uint8_t kClassOf[256]", std::vector<int>(a.class_of.begin(), a.class_of.end()));
+    w.array("constexpr std::int16_t kTransitions[]", a.transitions);
+    w.array("constexpr std::uint8_t kHasTransitions[]", std::vector<int>(a.has_transitions.begin(), a.has_transitions.end()));
+    w.array("constexpr std::int16_t kStartState[]", a.start_state);
+    w.array("constexpr std::int32_t kAcceptBegin[]", a.accept_begin);
+    w.array("constexpr std::int16_t kAcceptEntries[]", a.accept_entries);
     const auto [candidate_begin, candidate_rules] = whole_match_lists(a);
-    std::vector<std::int32_t> splits;
-    for (int state = 0; state < a.state_count; ++state) {
-        std::int32_t split = candidate_begin[state];
-        while (split < candidate_begin[state + 1] && run_rule != 0 && candidate_rules[static_cast<size_t>(split)] < run_rule)
-            ++split;
-        splits.push_back(split);
-    }
-    return splits;
-}
-
-// The tables of one automaton, their names beginning with `prefix`.
-void write_tables(SourceWriter& w, const ScannerSource& source, const Automaton& a, int run_rule, const std::string& prefix) {
-    w.array("constexpr std::uint8_t " + prefix + "ClassOf[256]", std::vector<int>(a.class_of.begin(), a.class_of.end()));
-    w.array("constexpr std::int16_t " + prefix + "Transitions[]", a.transitions);
-    w.array("constexpr std::uint8_t " + prefix + "HasTransitions[]", std::vector<int>(a.has_transitions.begin(), a.has_transitions.end()));
-    w.array("constexpr std::int16_t " + prefix + "StartState[]", a.start_state);
-    w.array("constexpr std::int32_t " + prefix + "AcceptBegin[]", a.accept_begin);
-    w.array("constexpr std::int16_t " + prefix + "AcceptEntries[]", a.accept_entries);
-    const auto [candidate_begin, candidate_rules] = whole_match_lists(a);
-    w.array("constexpr std::int32_t " + prefix + "CandidateBegin[]", candidate_begin);
-    w.array("constexpr std::int16_t " + prefix + "CandidateRules[]", candidate_rules);
-    w.array("constexpr std::int32_t " + prefix + "RunRuleSplit[]", run_rule_splits(a, run_rule));
-    w.array("constexpr std::int16_t " + prefix + "LoopRule[]", loop_rules(a, source.trailing_context));
-    w.array("constexpr std::uint64_t " + prefix + "HeadEndMask[]", rule_masks(a, [](int entry) { return -entry; }));
-    w.line("");
-}
-
-// The tables both automata share: by rule, and the run rule's bytes and
-// conditions.
-void write_shared_tables(SourceWriter& w, const ScannerSource& source) {
+    w.array("constexpr std::int32_t kCandidateBegin[]", candidate_begin);
+    w.array("constexpr std::int16_t kCandidateRules[]", candidate_rules);
     std::vector<int> trailing;
     for (const bool t : source.trailing_context) trailing.push_back(t ? 1 : 0);
     w.array("constexpr std::uint8_t kTrailingContext[]", trailing);
-    std::vector<int> in_run(256, 0);
-    for (int byte = 1; byte < 256; ++byte) in_run[static_cast<size_t>(byte)] = source.run_rule.bytes.test(static_cast<size_t>(byte));
-    w.array("constexpr std::uint8_t kInRun[256]", in_run);
-    std::vector<int> run_conditions(source.file.conditions.size(), 0);
-    for (const int c : source.run_rule.conditions) run_conditions[static_cast<size_t>(c)] = 1;
-    w.array("constexpr std::uint8_t kRunInCondition[]", run_conditions);
+    w.array("constexpr std::int16_t kLoopRule[]", loop_rules(a, source.trailing_context));
+    w.array("constexpr std::uint64_t kHeadEndMask[]", rule_masks(a, [](int entry) { return -entry; }));
     w.line("");
 }
 
@@ -218,19 +191,16 @@ void write_length_filters(SourceWriter& w, const ScannerSource& source) {
     w.line("");
 }
 
-void write_rule_set(SourceWriter& w, const ScannerSource& source, const Automaton& a, int run_rule,
-                    const std::string& prefix, const std::string& with_run_rule) {
-    w.line("constexpr CompiledRules " + prefix + "Rules = {");
+void write_rule_set(SourceWriter& w, const ScannerSource& source) {
+    const Automaton& a = source.automaton;
+    w.line("constexpr CompiledRules kRules = {");
     w.line("    " + std::to_string(source.file.rules.size()) + ",  // rules");
     w.line("    " + std::to_string(a.start_state.size()) + ",  // start conditions");
     w.line("    " + std::to_string(a.class_count) + ",  // character classes");
     w.line("    " + std::to_string(a.state_count) + ",  // states");
-    w.line("    " + prefix + "ClassOf, " + prefix + "Transitions, " + prefix + "HasTransitions, " + prefix + "StartState,");
-    w.line("    " + prefix + "AcceptBegin, " + prefix + "AcceptEntries, " + prefix + "CandidateBegin, " + prefix +
-           "CandidateRules, kTrailingContext, " + prefix + "LoopRule, kActions,");
-    w.line("    kLengthFilters, " + prefix + "HeadEndMask,");
-    w.line("    " + std::to_string(run_rule) + ",  // run rule");
-    w.line("    kInRun, kRunInCondition, " + prefix + "RunRuleSplit, " + with_run_rule + ",");
+    w.line("    kClassOf, kTransitions, kHasTransitions, kStartState,");
+    w.line("    kAcceptBegin, kAcceptEntries, kCandidateBegin, kCandidateRules, kTrailingContext, kLoopRule, kActions,");
+    w.line("    kLengthFilters, kHeadEndMask,");
     w.line("};");
 }
 
@@ -250,15 +220,10 @@ std::string generate_scanner_source(const ScannerSource& source) {
     w.line("");
     w.line("namespace {");
     w.line("");
-    // Without a run rule one automaton serves both walks.
-    const int run_rule = source.run_rule.rule;
-    if (run_rule != 0) write_tables(w, source, source.automaton, 0, "kPlain");
-    write_tables(w, source, source.without_run_rule, run_rule, "k");
-    write_shared_tables(w, source);
+    write_tables(w, source);
     write_actions(w, source);
     write_length_filters(w, source);
-    if (run_rule != 0) write_rule_set(w, source, source.automaton, 0, "kPlain", "nullptr");
-    write_rule_set(w, source, source.without_run_rule, run_rule, "k", run_rule != 0 ? "&kPlainRules" : "nullptr");
+    write_rule_set(w, source);
     w.line("");
     w.line("}  // namespace");
     w.line("");

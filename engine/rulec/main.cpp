@@ -58,22 +58,6 @@ std::vector<CompiledPattern> compile_patterns(const RulesFile& file) {
     return patterns;
 }
 
-// The first rule with a length filter whose pattern is one byte set
-// repeated ([...]+, no trailing context). The automaton would have to follow
-// it to the end of the run from every position inside one; the scanner
-// finds the run's end with a scan of bytes instead.
-RunRule find_run_rule(const RulesFile& file, const std::vector<CompiledPattern>& patterns) {
-    for (size_t i = 0; i < patterns.size(); ++i) {
-        const RulePattern& pattern = patterns[i].pattern;
-        if (file.rules[i].length_filter.empty() || pattern.trailing_context) continue;
-        const PatternNode& head = pattern.head;
-        if (head.kind != PatternNode::Kind::Plus || head.children.size() != 1) continue;
-        if (head.children[0].kind != PatternNode::Kind::Set) continue;
-        return {patterns[i].rule, head.children[0].set, patterns[i].conditions};
-    }
-    return {};
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -89,15 +73,9 @@ int main(int argc, char** argv) {
         if (file.rules.size() > 32767) throw CompileError(file.rules.back().line, "more than 32767 rules");
         std::vector<bool> trailing_context(file.rules.size() + 1);
         for (const auto& p : patterns) trailing_context[static_cast<size_t>(p.rule)] = p.pattern.trailing_context.has_value();
-        const int condition_count = static_cast<int>(file.conditions.size());
-        const Automaton automaton = build_automaton(patterns, condition_count);
-        const RunRule run_rule = find_run_rule(file, patterns);
-        std::vector<CompiledPattern> others;
-        for (const auto& p : patterns)
-            if (p.rule != run_rule.rule) others.push_back(p);
-        const Automaton without_run_rule = run_rule.rule != 0 ? build_automaton(others, condition_count) : automaton;
-        write_file(output_path, generate_scanner_source({file, automaton, without_run_rule, run_rule, trailing_context,
-                                                         rules_path, output_path}));
+        const Automaton automaton = build_automaton(patterns, static_cast<int>(file.conditions.size()));
+        write_file(output_path,
+                   generate_scanner_source({file, automaton, trailing_context, rules_path, output_path}));
     } catch (const CompileError& error) {
         std::cerr << rules_path << ":" << error.line << ": error: " << error.what() << "\n";
         return 1;

@@ -376,15 +376,15 @@ TEST_F(ScannerTest, ScannerLimitGivesOutputSoFarAndTheUntouchedRest) {
     }
 }
 
-// ---- The letter run outside the automaton ------------------------------------
+// ---- Jumps over letter runs ----------------------------------------------------
 
-// Rule 2 is left out of the automaton and offered at the lengths of the
-// letter run, in its place by rule number, at the lengths its filter lets
-// through. Random texts (runs across refills, at and past the match and
-// buffer limits) with random answers must see the offers of the plain
-// walk, whose automaton holds rule 2, but for those the filter rules out
-// (the answers reject rule 2 there), with the same read-ahead and peeks.
-TEST_F(ScannerTest, LetterRunIsOfferedWhereThePlainWalkOffersIt) {
+// A scan that reaches rule 2's loop state jumps to the end of the letter run
+// an earlier scan found, and passes over the lengths rule 2's filter rules
+// out. Random texts (runs across refills, at and past the match and buffer
+// limits, in every condition) with random answers must see the offers of the
+// plain walk but for those the filter rules out (the answers reject rule 2
+// there), with the same read-ahead and peeks.
+TEST_F(ScannerTest, JumpsOverLetterRunsOfferWhatThePlainWalkOffers) {
     std::mt19937 random(161226);
     const char* const pieces[] = {"ab", "er", "a", "b", "c", "aab", "aabc", " ", "\n", ";", ".", "<x", ">", "@", "42", "mn", "ko", "7"};
     // Long runs only where the filter lets every length from 63 on through:
