@@ -405,6 +405,7 @@ TEST_F(ScannerTest, JumpsOverLetterRunsOfferWhatThePlainWalkOffers) {
         int status;
         std::string output;
         std::vector<Offer> offers;
+        std::string message;
     };
     for (int round = 0; round < 300; ++round) {
         const bool long_runs = round % 3 == 0;
@@ -426,19 +427,20 @@ TEST_F(ScannerTest, JumpsOverLetterRunsOfferWhatThePlainWalkOffers) {
             translation_state.scanner.plain_walk = plain;
             testing::internal::CaptureStderr();
             const Scan scan = scan_text(text);
-            testing::internal::GetCapturedStderr();
-            results[plain] = {scan.status, scan.output, probe.offers};
+            const std::string message = testing::internal::GetCapturedStderr();
+            results[plain] = {scan.status, scan.output, probe.offers, message};
         }
         translation_state.scanner.plain_walk = false;
         std::vector<Offer> plain_offers;
         for (const auto& o : results[true].offers)
             if (allowed(o.rule, static_cast<int>(o.text.size()))) plain_offers.push_back(o);
-        const auto& run_offers = results[false].offers;
+        const auto& jump_offers = results[false].offers;
         ASSERT_EQ(results[false].status, results[true].status) << text;
         ASSERT_EQ(results[false].output, results[true].output) << text;
-        ASSERT_EQ(run_offers.size(), plain_offers.size()) << text;
-        for (size_t i = 0; i < run_offers.size(); ++i) {
-            const Offer& a = run_offers[i];
+        ASSERT_EQ(results[false].message, results[true].message) << text;
+        ASSERT_EQ(jump_offers.size(), plain_offers.size()) << text;
+        for (size_t i = 0; i < jump_offers.size(); ++i) {
+            const Offer& a = jump_offers[i];
             const Offer& b = plain_offers[i];
             ASSERT_TRUE(a.rule == b.rule && a.text == b.text && a.condition == b.condition && a.peeked == b.peeked &&
                         a.read_ahead == b.read_ahead && a.accepted == b.accepted)
