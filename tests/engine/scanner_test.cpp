@@ -5,6 +5,7 @@
 // start of every scan.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <set>
 #include <string>
 #include <utility>
@@ -30,7 +31,7 @@ bool offer(int rule) {
 namespace {
 
 // Rule numbers in scanner_test_rules.l (the tables below use the numbers).
-constexpr int kTwoWords = 1, kTrailingAB = 4, kWholeWord = 5, kDigits = 15, kAnyChar = 16;
+constexpr int kTwoWords = 1, kLetters = 2, kTrailingAB = 4, kWholeWord = 5, kDigits = 15, kAnyChar = 16;
 
 constexpr char kTokenTooLarge[] = "token too large, exceeds YYLMAX\n";
 constexpr char kBufferOverflow[] = "input buffer overflow, can't enlarge buffer because scanner uses REJECT\n";
@@ -372,6 +373,79 @@ TEST_F(ScannerTest, ScannerLimitGivesOutputSoFarAndTheUntouchedRest) {
         EXPECT_EQ(testing::internal::GetCapturedStderr(), c.message);
         EXPECT_EQ(text.size(), c.result.size());
         EXPECT_TRUE(text == c.result) << "result differs";
+    }
+}
+
+// ---- Jumps over letter runs ----------------------------------------------------
+
+// A scan that reaches rule 2's loop state jumps to the end of the letter run
+// an earlier scan found, and passes over the lengths rule 2's filter rules
+// out. Random texts (runs across refills, at and past the match and buffer
+// limits, in every condition) with random answers must see the offers of the
+// plain walk but for those the filter rules out (the answers reject rule 2
+// there), with the same read-ahead and peeks.
+TEST_F(ScannerTest, JumpsOverLetterRunsOfferWhatThePlainWalkOffers) {
+    std::mt19937 random(161226);
+    const char* const pieces[] = {"ab", "er", "a", "b", "c", "aab", "aabc", " ", "\n", ";", ".", "<x", ">", "@", "42", "mn", "ko", "7"};
+    // Long runs only where the filter lets every length from 63 on through:
+    // the plain walk offers rule 2 at every length the filter rules out.
+    const auto random_text = [&](bool long_runs) {
+        std::string text;
+        for (int i = static_cast<int>(random() % 40); i > 0; --i) {
+            const int kind = static_cast<int>(random() % 50);
+            if (kind == 0 && long_runs) text += std::string(8185 + random() % 10, 'a');  // at the match limit
+            else if (kind == 1 && long_runs) text += std::string(4000 + random() % 13000, "ab"[random() % 2]);  // overflow
+            else if (kind < 4) text += std::string(8100 + random() % 90, '>') + std::string(1 + random() % 200, 'b');  // a refill inside the run
+            else if (kind < 9) text += std::string(1 + random() % 70, "abc"[random() % 3]);
+            else text += pieces[random() % std::size(pieces)];
+        }
+        return text;
+    };
+    struct Result {
+        int status;
+        std::string output;
+        std::vector<Offer> offers;
+        std::string message;
+    };
+    for (int round = 0; round < 300; ++round) {
+        const bool long_runs = round % 3 == 0;
+        const std::string text = random_text(long_runs);
+        std::uint64_t lengths = round % 4 == 0 ? ~std::uint64_t{0} : (std::uint64_t{random()} << 32 | random());
+        if (long_runs) lengths |= std::uint64_t{1} << 63;
+        const unsigned salt = random();
+        const auto allowed = [&](int rule, int length) { return rule != kLetters || ((lengths >> std::min(length, 63)) & 1u); };
+        const bool peek = round % 5 == 0;
+        Result results[2];
+        for (const bool plain : {true, false}) {
+            probe = ScannerProbe();
+            probe.run_lengths = lengths;
+            probe.peek_in_every_action = peek;
+            probe.accepts = [&](int rule) {
+                const unsigned said = (static_cast<unsigned>(rule * 7919 + yyleng * 31 + yytext[0]) ^ salt) * 2654435761u;
+                return allowed(rule, yyleng) && (said >> 16) % 3 == 0;
+            };
+            translation_state.scanner.plain_walk = plain;
+            testing::internal::CaptureStderr();
+            const Scan scan = scan_text(text);
+            const std::string message = testing::internal::GetCapturedStderr();
+            results[plain] = {scan.status, scan.output, probe.offers, message};
+        }
+        translation_state.scanner.plain_walk = false;
+        std::vector<Offer> plain_offers;
+        for (const auto& o : results[true].offers)
+            if (allowed(o.rule, static_cast<int>(o.text.size()))) plain_offers.push_back(o);
+        const auto& jump_offers = results[false].offers;
+        ASSERT_EQ(results[false].status, results[true].status) << text;
+        ASSERT_EQ(results[false].output, results[true].output) << text;
+        ASSERT_EQ(results[false].message, results[true].message) << text;
+        ASSERT_EQ(jump_offers.size(), plain_offers.size()) << text;
+        for (size_t i = 0; i < jump_offers.size(); ++i) {
+            const Offer& a = jump_offers[i];
+            const Offer& b = plain_offers[i];
+            ASSERT_TRUE(a.rule == b.rule && a.text == b.text && a.condition == b.condition && a.peeked == b.peeked &&
+                        a.read_ahead == b.read_ahead && a.accepted == b.accepted)
+                << "offer " << i << ": " << describe(a) << " instead of " << describe(b) << " in " << text;
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 // engine offers to an action, and whether the test lets the action take it.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,6 +20,9 @@ struct ScannerProbe {
     std::vector<Offer> offers;
     std::function<bool(int rule)> accepts = [](int) { return true; };
     bool peek_in_every_action = false;
+    // Rule 2's length filter (bit min(n, 63) for length n); the test's
+    // accepts must reject rule 2 at the lengths it rules out.
+    std::uint64_t run_lengths = ~std::uint64_t{0};
 };
 
 extern ScannerProbe probe;
