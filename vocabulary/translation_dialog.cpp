@@ -92,6 +92,13 @@ CTranslationDialog::CTranslationDialog() : TemplateDialog(kTranslationTemplate) 
     });
 }
 
+int CTranslationDialog::doModal(UserPrompts& prompts) {
+    prompts_ = &prompts;
+    const int result = TemplateDialog::doModal();
+    prompts_ = nullptr;
+    return result;
+}
+
 bool CTranslationDialog::onInitDialog() {
     m_fullWord = controlAs<AutoRadioButton>(res::IDC_FULL_WORD);
     m_partWord = controlAs<AutoRadioButton>(res::IDC_PART_WORD);
