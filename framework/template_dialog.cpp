@@ -3,11 +3,13 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QWindow>
 
@@ -51,6 +53,19 @@ Qt::WindowFlags window_flags(unsigned styles) {
     if (styles & DialogSystemMenu)
         flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     return flags;
+}
+
+// An exclusive group would refuse to clear its checked button; this one
+// lets the dialog set and clear any button, and a click checks the clicked
+// button alone, however often it comes. It goes with its first button.
+QButtonGroup* new_radio_group(QRadioButton* first) {
+    auto* group = new QButtonGroup(first);
+    group->setExclusive(false);
+    QObject::connect(group, &QButtonGroup::buttonClicked, group, [group](QAbstractButton* clicked) {
+        for (QAbstractButton* button : group->buttons())
+            button->setChecked(button == clicked);
+    });
+    return group;
 }
 
 const char* const kControlId = "controlId";
@@ -189,7 +204,7 @@ QWidget* TemplateDialog::makeControl(const ControlTemplate& control, const Dialo
         break;
     }
     case ControlKind::AutoRadio:
-        widget = new AutoRadioButton(text, this);
+        widget = new QRadioButton(text, this);
         break;
     }
     widget->setGeometry(place);
@@ -217,19 +232,17 @@ bool TemplateDialog::eventFilter(QObject* watched, QEvent* event) {
 
 void TemplateDialog::linkRadioGroups() {
     // A group runs from a control with the Group style up to the next one.
-    QList<AutoRadioButton*> group;
-    auto close_group = [&group] {
-        for (AutoRadioButton* radio : group)
-            radio->setGroupSiblings(group);
-        group.clear();
-    };
+    QButtonGroup* group = nullptr;
     for (std::size_t i = 0; i < ordered_.size(); ++i) {
         if (has_style(template_.controls[i], Group))
-            close_group();
-        if (auto* radio = qobject_cast<AutoRadioButton*>(ordered_[i]))
-            group.append(radio);
+            group = nullptr;
+        auto* radio = qobject_cast<QRadioButton*>(ordered_[i]);
+        if (!radio)
+            continue;
+        if (!group)
+            group = new_radio_group(radio);
+        group->addButton(radio);
     }
-    close_group();
 }
 
 void TemplateDialog::applyTabOrder() {

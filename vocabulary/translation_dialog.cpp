@@ -4,9 +4,9 @@
 #include "translation_dialog.h"
 
 #include <QLineEdit>
+#include <QRadioButton>
 #include <array>
 
-#include "dialog_controls.h"
 #include "dialog_text.h"
 #include "program_wide.h"
 #include "resource_ids.h"
@@ -100,8 +100,8 @@ int CTranslationDialog::doModal(UserPrompts& prompts) {
 }
 
 bool CTranslationDialog::onInitDialog() {
-    m_fullWord = controlAs<AutoRadioButton>(res::IDC_FULL_WORD);
-    m_partWord = controlAs<AutoRadioButton>(res::IDC_PART_WORD);
+    m_fullWord = controlAs<QRadioButton>(res::IDC_FULL_WORD);
+    m_partWord = controlAs<QRadioButton>(res::IDC_PART_WORD);
     m_accentField = controlAs<QLineEdit>(res::IDC_ACCENT);
     m_abnField = controlAs<QLineEdit>(res::IDC_ABN);
     m_abnField->setText(m_abn);

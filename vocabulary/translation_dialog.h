@@ -7,7 +7,7 @@
 
 #include "template_dialog.h"
 
-class AutoRadioButton;
+class QRadioButton;
 class QLineEdit;
 class UserPrompts;
 
@@ -38,8 +38,8 @@ private:
     bool refuseUnstorablePair();
 
     UserPrompts* prompts_ = nullptr;  // set for one run only
-    AutoRadioButton* m_fullWord = nullptr;
-    AutoRadioButton* m_partWord = nullptr;
+    QRadioButton* m_fullWord = nullptr;
+    QRadioButton* m_partWord = nullptr;
     QLineEdit* m_accentField = nullptr;
     QLineEdit* m_abnField = nullptr;
 };

@@ -3,6 +3,7 @@
 // fresh XDG_CONFIG_HOME for every test.
 #include <QApplication>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
