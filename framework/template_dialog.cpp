@@ -19,10 +19,9 @@ namespace {
 
 using namespace dlg;
 
-int mul_div(int value, int numerator, int denominator) {
-    const long long product = static_cast<long long>(value) * numerator;
-    const long long half = denominator / 2;
-    return static_cast<int>(product >= 0 ? (product + half) / denominator : (product - half) / denominator);
+// Halves round away from zero.
+int scaled(int units, int base, int per) {
+    return qRound(static_cast<double>(units) * base / per);
 }
 
 // A static text without NoPrefix shows "&x" as x (the mnemonic) and "&&" as &.
@@ -70,10 +69,6 @@ QButtonGroup* new_radio_group(QRadioButton* first) {
 
 const char* const kControlId = "controlId";
 
-QString from_utf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 }  // namespace
 
 DialogUnits::DialogUnits(const QFont& font) {
@@ -84,11 +79,11 @@ DialogUnits::DialogUnits(const QFont& font) {
 }
 
 int DialogUnits::toPixelsX(int units) const {
-    return mul_div(units, base_width_, 4);
+    return scaled(units, base_width_, 4);
 }
 
 int DialogUnits::toPixelsY(int units) const {
-    return mul_div(units, base_height_, 8);
+    return scaled(units, base_height_, 8);
 }
 
 QRect DialogUnits::toPixels(const DialogRect& rect) const {
@@ -98,7 +93,7 @@ QRect DialogUnits::toPixels(const DialogRect& rect) const {
 TemplateDialog::TemplateDialog(const DialogTemplate& dialog_template, QWidget* parent)
     : QDialog(parent), template_(dialog_template) {
     setWindowFlags(window_flags(template_.styles));
-    setWindowTitle(from_utf8(template_.caption));
+    setWindowTitle(QString::fromUtf8(template_.caption));
 }
 
 int TemplateDialog::doModal() {
@@ -161,7 +156,7 @@ void TemplateDialog::createControls() {
 }
 
 QWidget* TemplateDialog::makeControl(const ControlTemplate& control, const DialogUnits& units) {
-    const QString text = from_utf8(control.text);
+    const QString text = QString::fromUtf8(control.text);
     const QRect place = units.toPixels(control.rect);
     QWidget* widget = nullptr;
     switch (control.kind) {
