@@ -136,6 +136,7 @@ void TemplateDialog::createControls() {
     destroyControls();
     const DialogUnits units(font());
     setFixedSize(units.toPixels(template_.rect).size());
+    // Made in template order, which Qt's tab order follows.
     for (const auto& control : template_.controls) {
         QWidget* widget = makeControl(control, units);
         widget->setFocusPolicy(focus_policy(control));
@@ -149,7 +150,6 @@ void TemplateDialog::createControls() {
         widget->show();
     }
     linkRadioGroups();
-    applyTabOrder();
     placeWindow();
     if (onInitDialog())
         focusFirstTabStop();
@@ -237,17 +237,6 @@ void TemplateDialog::linkRadioGroups() {
         if (!group)
             group = new_radio_group(radio);
         group->addButton(radio);
-    }
-}
-
-void TemplateDialog::applyTabOrder() {
-    QWidget* previous = nullptr;
-    for (QWidget* widget : ordered_) {
-        if (widget->focusPolicy() != Qt::StrongFocus)
-            continue;
-        if (previous)
-            QWidget::setTabOrder(previous, widget);
-        previous = widget;
     }
 }
 
