@@ -1,4 +1,4 @@
-// The list box's sorted insertion and selection, the radio button's click.
+// The list box's sorted insertion and selection.
 #include "dialog_controls.h"
 
 ListBox::ListBox(bool sorted, QWidget* parent) : QListWidget(parent), sorted_(sorted) {
@@ -40,15 +40,4 @@ void ListBox::setCurrentSelection(int index) {
         return;
     }
     setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
-}
-
-AutoRadioButton::AutoRadioButton(const QString& text, QWidget* parent) : QRadioButton(text, parent) {
-    setAutoExclusive(false);
-}
-
-void AutoRadioButton::nextCheckState() {
-    setChecked(true);
-    for (AutoRadioButton* sibling : siblings_)
-        if (sibling != this)
-            sibling->setChecked(false);
 }

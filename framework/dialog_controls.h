@@ -1,11 +1,8 @@
-// Controls of template dialogs that behave unlike Qt's defaults: a list box
-// that keeps its items sorted without regard to case, and a radio button that checks itself when clicked (and unchecks
-// the other buttons of its template group) but never unchecks itself, so a
-// dialog can set and clear it at will.
+// The control of template dialogs that behaves unlike Qt's default: a list
+// box that keeps its items sorted without regard to case.
 #pragma once
 
 #include <QListWidget>
-#include <QRadioButton>
 
 class ListBox : public QListWidget {
     Q_OBJECT
@@ -24,18 +21,4 @@ public:
 
 private:
     bool sorted_;
-};
-
-class AutoRadioButton : public QRadioButton {
-    Q_OBJECT
-public:
-    AutoRadioButton(const QString& text, QWidget* parent = nullptr);
-
-    void setGroupSiblings(QList<AutoRadioButton*> siblings) { siblings_ = std::move(siblings); }
-
-protected:
-    void nextCheckState() override;
-
-private:
-    QList<AutoRadioButton*> siblings_;
 };

@@ -33,8 +33,6 @@ DocumentWindow::DocumentWindow(CommandTable::CommandStrings command_strings) : c
     setAcceptDrops(true);
 }
 
-DocumentWindow::~DocumentWindow() = default;
-
 void DocumentWindow::setToolBar(QToolBar* bar) {
     tool_bar_ = bar;
     addToolBar(Qt::TopToolBarArea, bar);
@@ -161,11 +159,7 @@ UiResult<> DocumentWindow::savePlacement(ProfileFile& profile) const {
 }
 
 void DocumentWindow::closeEvent(QCloseEvent* event) {
-    if (close_guard_ && !close_guard_()) {
-        event->ignore();
-        return;
-    }
-    event->accept();
+    event->setAccepted(!close_guard_ || close_guard_());
 }
 
 void DocumentWindow::dragEnterEvent(QDragEnterEvent* event) {

@@ -28,7 +28,6 @@ class DocumentWindow : public QMainWindow {
     Q_OBJECT
 public:
     explicit DocumentWindow(CommandTable::CommandStrings command_strings);
-    ~DocumentWindow() override;
 
     CommandTable& commands() { return commands_; }
 

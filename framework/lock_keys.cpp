@@ -31,18 +31,13 @@ constexpr int kPollMilliseconds = 250;
 
 LockKeyMonitor::LockKeyMonitor(QObject* parent) : QObject(parent) {
     if (const auto state = server_state()) {
-        reads_server_ = true;
         state_ = *state;
         connect(&poll_timer_, &QTimer::timeout, this, &LockKeyMonitor::poll);
         poll_timer_.start(kPollMilliseconds);
     } else if (qGuiApp) {
+        // Qt drops the filter by itself when the monitor goes.
         qGuiApp->installEventFilter(this);
     }
-}
-
-LockKeyMonitor::~LockKeyMonitor() {
-    if (!reads_server_ && qGuiApp)
-        qGuiApp->removeEventFilter(this);
 }
 
 void LockKeyMonitor::poll() {

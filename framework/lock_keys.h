@@ -18,7 +18,6 @@ class LockKeyMonitor : public QObject {
     Q_OBJECT
 public:
     explicit LockKeyMonitor(QObject* parent = nullptr);
-    ~LockKeyMonitor() override;
 
     const LockState& state() const { return state_; }
 
@@ -33,6 +32,5 @@ private:
     void update(const LockState& state);
 
     LockState state_;
-    bool reads_server_ = false;
     QTimer poll_timer_;
 };

@@ -28,12 +28,6 @@ const QString kSettings = QStringLiteral("Settings");
 const QString kPreviewPages = QStringLiteral("PreviewPages");
 constexpr qreal kDefaultMarginMillimetres = 15;
 
-void set_default_margins(QPrinter& printer) {
-    printer.setPageMargins(QMarginsF(kDefaultMarginMillimetres, kDefaultMarginMillimetres,
-                                     kDefaultMarginMillimetres, kDefaultMarginMillimetres),
-                           QPageLayout::Millimeter);
-}
-
 // Prints the view's text (or its selection) inside the device's margins,
 // page after page, each with its number centred in a footer line.
 void print_text(const QPlainTextEdit& view, QPagedPaintDevice& device, bool selection_only) {
@@ -77,7 +71,8 @@ bool prints_selection(const QPrinter& printer) {
 }  // namespace
 
 PrintService::PrintService() : printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
-    set_default_margins(*printer_);
+    constexpr qreal margin = kDefaultMarginMillimetres;
+    printer_->setPageMargins(QMarginsF(margin, margin, margin, margin), QPageLayout::Millimeter);
 }
 
 PrintService::~PrintService() = default;

@@ -19,7 +19,6 @@ public:
     void remove(int index);
 
     const QStringList& entries() const { return entries_; }
-    int size() const { return size_; }
 
     // The menu text of entry `index`: its number as mnemonic, then the
     // path, shortened to at most 30 characters and never shorter than the

@@ -3,11 +3,13 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QWindow>
 
@@ -17,10 +19,9 @@ namespace {
 
 using namespace dlg;
 
-int mul_div(int value, int numerator, int denominator) {
-    const long long product = static_cast<long long>(value) * numerator;
-    const long long half = denominator / 2;
-    return static_cast<int>(product >= 0 ? (product + half) / denominator : (product - half) / denominator);
+// Halves round away from zero.
+int scaled(int units, int base, int per) {
+    return qRound(static_cast<double>(units) * base / per);
 }
 
 // A static text without NoPrefix shows "&x" as x (the mnemonic) and "&&" as &.
@@ -53,11 +54,20 @@ Qt::WindowFlags window_flags(unsigned styles) {
     return flags;
 }
 
-const char* const kControlId = "controlId";
-
-QString from_utf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+// An exclusive group would refuse to clear its checked button; this one
+// lets the dialog set and clear any button, and a click checks the clicked
+// button alone, however often it comes. It goes with its first button.
+QButtonGroup* new_radio_group(QRadioButton* first) {
+    auto* group = new QButtonGroup(first);
+    group->setExclusive(false);
+    QObject::connect(group, &QButtonGroup::buttonClicked, group, [group](QAbstractButton* clicked) {
+        for (QAbstractButton* button : group->buttons())
+            button->setChecked(button == clicked);
+    });
+    return group;
 }
+
+const char* const kControlId = "controlId";
 
 }  // namespace
 
@@ -69,11 +79,11 @@ DialogUnits::DialogUnits(const QFont& font) {
 }
 
 int DialogUnits::toPixelsX(int units) const {
-    return mul_div(units, base_width_, 4);
+    return scaled(units, base_width_, 4);
 }
 
 int DialogUnits::toPixelsY(int units) const {
-    return mul_div(units, base_height_, 8);
+    return scaled(units, base_height_, 8);
 }
 
 QRect DialogUnits::toPixels(const DialogRect& rect) const {
@@ -83,7 +93,7 @@ QRect DialogUnits::toPixels(const DialogRect& rect) const {
 TemplateDialog::TemplateDialog(const DialogTemplate& dialog_template, QWidget* parent)
     : QDialog(parent), template_(dialog_template) {
     setWindowFlags(window_flags(template_.styles));
-    setWindowTitle(from_utf8(template_.caption));
+    setWindowTitle(QString::fromUtf8(template_.caption));
 }
 
 int TemplateDialog::doModal() {
@@ -126,6 +136,7 @@ void TemplateDialog::createControls() {
     destroyControls();
     const DialogUnits units(font());
     setFixedSize(units.toPixels(template_.rect).size());
+    // Made in template order, which Qt's tab order follows.
     for (const auto& control : template_.controls) {
         QWidget* widget = makeControl(control, units);
         widget->setFocusPolicy(focus_policy(control));
@@ -139,14 +150,13 @@ void TemplateDialog::createControls() {
         widget->show();
     }
     linkRadioGroups();
-    applyTabOrder();
     placeWindow();
     if (onInitDialog())
         focusFirstTabStop();
 }
 
 QWidget* TemplateDialog::makeControl(const ControlTemplate& control, const DialogUnits& units) {
-    const QString text = from_utf8(control.text);
+    const QString text = QString::fromUtf8(control.text);
     const QRect place = units.toPixels(control.rect);
     QWidget* widget = nullptr;
     switch (control.kind) {
@@ -189,7 +199,7 @@ QWidget* TemplateDialog::makeControl(const ControlTemplate& control, const Dialo
         break;
     }
     case ControlKind::AutoRadio:
-        widget = new AutoRadioButton(text, this);
+        widget = new QRadioButton(text, this);
         break;
     }
     widget->setGeometry(place);
@@ -217,29 +227,16 @@ bool TemplateDialog::eventFilter(QObject* watched, QEvent* event) {
 
 void TemplateDialog::linkRadioGroups() {
     // A group runs from a control with the Group style up to the next one.
-    QList<AutoRadioButton*> group;
-    auto close_group = [&group] {
-        for (AutoRadioButton* radio : group)
-            radio->setGroupSiblings(group);
-        group.clear();
-    };
+    QButtonGroup* group = nullptr;
     for (std::size_t i = 0; i < ordered_.size(); ++i) {
         if (has_style(template_.controls[i], Group))
-            close_group();
-        if (auto* radio = qobject_cast<AutoRadioButton*>(ordered_[i]))
-            group.append(radio);
-    }
-    close_group();
-}
-
-void TemplateDialog::applyTabOrder() {
-    QWidget* previous = nullptr;
-    for (QWidget* widget : ordered_) {
-        if (widget->focusPolicy() != Qt::StrongFocus)
+            group = nullptr;
+        auto* radio = qobject_cast<QRadioButton*>(ordered_[i]);
+        if (!radio)
             continue;
-        if (previous)
-            QWidget::setTabOrder(previous, widget);
-        previous = widget;
+        if (!group)
+            group = new_radio_group(radio);
+        group->addButton(radio);
     }
 }
 

@@ -76,7 +76,6 @@ private:
     QWidget* makeControl(const dlg::ControlTemplate& control, const DialogUnits& units);
     void connectEndButton(int id, QWidget* widget);
     void linkRadioGroups();
-    void applyTabOrder();
     void focusFirstTabStop();
     QWidget* ownerWindow() const;
     void placeWindow();

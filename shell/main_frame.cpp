@@ -14,8 +14,8 @@
 #include "resource_loader.h"
 #include "words_dialog.h"
 
-CMainFrame::CMainFrame(CWordsDialog& words_dialog)
-    : DocumentWindow(resource_string), words_dialog_(words_dialog) {}
+CMainFrame::CMainFrame(CWordsDialog& words_dialog, UserPrompts& prompts)
+    : DocumentWindow(resource_string), words_dialog_(words_dialog), prompts_(prompts) {}
 
 bool CMainFrame::OnCreate() {
     createActions();
@@ -118,5 +118,5 @@ void CMainFrame::showFormat(const DocumentFormat& format) {
 }
 
 void CMainFrame::OnWords() {
-    words_dialog_.doModal();
+    words_dialog_.doModal(prompts_);
 }

@@ -9,12 +9,13 @@
 
 class CWordsDialog;
 class QLabel;
+class UserPrompts;
 struct DocumentFormat;
 
 class CMainFrame : public DocumentWindow {
     Q_OBJECT
 public:
-    explicit CMainFrame(CWordsDialog& words_dialog);
+    CMainFrame(CWordsDialog& words_dialog, UserPrompts& prompts);
 
     bool OnCreate() override;
     void OnWords();
@@ -28,6 +29,7 @@ private:
     void createStatusFields();
 
     CWordsDialog& words_dialog_;
+    UserPrompts& prompts_;  // the application's, which outlives this window
     QLabel* caret_pane_ = nullptr;
     QLabel* encoding_pane_ = nullptr;
     QLabel* line_end_pane_ = nullptr;

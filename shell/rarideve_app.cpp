@@ -83,7 +83,6 @@ UiResult<CRarideveApp::StartOutcome> CRarideveApp::initInstance() {
         standard_error_ = std::make_unique<StandardErrorReport>();
         setPrompts(*standard_error_);
     }
-    theWordsDialog().setPrompts(prompts());
 
     splash.reset();
     return runCommandLine(command_line_);
@@ -171,7 +170,7 @@ void CRarideveApp::connectCommands() {
 }
 
 std::unique_ptr<DocumentWindow> CRarideveApp::createFrame() {
-    return std::make_unique<CMainFrame>(theWordsDialog());
+    return std::make_unique<CMainFrame>(theWordsDialog(), prompts());
 }
 
 std::unique_ptr<FileDocument> CRarideveApp::createDocument(UserPrompts& prompts) {

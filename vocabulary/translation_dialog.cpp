@@ -4,9 +4,9 @@
 #include "translation_dialog.h"
 
 #include <QLineEdit>
+#include <QRadioButton>
 #include <array>
 
-#include "dialog_controls.h"
 #include "dialog_text.h"
 #include "program_wide.h"
 #include "resource_ids.h"
@@ -92,9 +92,16 @@ CTranslationDialog::CTranslationDialog() : TemplateDialog(kTranslationTemplate) 
     });
 }
 
+int CTranslationDialog::doModal(UserPrompts& prompts) {
+    prompts_ = &prompts;
+    const int result = TemplateDialog::doModal();
+    prompts_ = nullptr;
+    return result;
+}
+
 bool CTranslationDialog::onInitDialog() {
-    m_fullWord = controlAs<AutoRadioButton>(res::IDC_FULL_WORD);
-    m_partWord = controlAs<AutoRadioButton>(res::IDC_PART_WORD);
+    m_fullWord = controlAs<QRadioButton>(res::IDC_FULL_WORD);
+    m_partWord = controlAs<QRadioButton>(res::IDC_PART_WORD);
     m_accentField = controlAs<QLineEdit>(res::IDC_ACCENT);
     m_abnField = controlAs<QLineEdit>(res::IDC_ABN);
     m_abnField->setText(m_abn);

@@ -7,7 +7,7 @@
 
 #include "template_dialog.h"
 
-class AutoRadioButton;
+class QRadioButton;
 class QLineEdit;
 class UserPrompts;
 
@@ -16,8 +16,9 @@ class CTranslationDialog : public TemplateDialog {
 public:
     CTranslationDialog();
 
-    // Where a refused pair is told; set before the dialog runs.
-    void setPrompts(UserPrompts& prompts) { prompts_ = &prompts; }
+    // Runs the dialog modal, telling a refused pair through `prompts`,
+    // which it holds only while the run lasts.
+    int doModal(UserPrompts& prompts);
 
     // 'F' for a full word, 'P' for a part word, or the type character of an
     // edited pair as the word file held it.
@@ -36,9 +37,9 @@ private:
     void fillAccent();
     bool refuseUnstorablePair();
 
-    UserPrompts* prompts_ = nullptr;
-    AutoRadioButton* m_fullWord = nullptr;
-    AutoRadioButton* m_partWord = nullptr;
+    UserPrompts* prompts_ = nullptr;  // set for one run only
+    QRadioButton* m_fullWord = nullptr;
+    QRadioButton* m_partWord = nullptr;
     QLineEdit* m_accentField = nullptr;
     QLineEdit* m_abnField = nullptr;
 };

@@ -53,6 +53,14 @@ const DialogTemplate& words_dialog_template() {
 
 CWordsDialog::CWordsDialog() : TemplateDialog(kWordsTemplate) {}
 
+int CWordsDialog::doModal(UserPrompts& prompts) {
+    // The dialog is program-wide and outlives any one editor's prompts.
+    prompts_ = &prompts;
+    const int result = TemplateDialog::doModal();
+    prompts_ = nullptr;
+    return result;
+}
+
 bool CWordsDialog::onInitDialog() {
     m_wordList = controlAs<ListBox>(res::IDC_WORD_LIST);
     connect(m_wordList, &QListWidget::itemDoubleClicked, this, &CWordsDialog::OnEditWord);
@@ -88,11 +96,10 @@ void CWordsDialog::OnEditWord() {
         return;
     const UserWord pair = splitItem(selected);
     CTranslationDialog& translation = theTranslationDialog();
-    translation.setPrompts(*prompts_);
     translation.m_type = pair.type;
     translation.m_abn = QString::fromStdString(pair.abn);
     translation.m_accent = QString::fromStdString(pair.accent);
-    if (translation.doModal() != res::IDOK)
+    if (translation.doModal(*prompts_) != res::IDOK)
         return;
     // Editing leaves the word tables alone; the next translation reads the file.
     m_wordList->deleteString(selected);
@@ -102,10 +109,9 @@ void CWordsDialog::OnEditWord() {
 
 void CWordsDialog::OnAddWord() {
     CTranslationDialog& translation = theTranslationDialog();
-    translation.setPrompts(*prompts_);
     translation.m_abn.clear();
     translation.m_accent.clear();  // m_type stays as the last run left it
-    if (translation.doModal() != res::IDOK)
+    if (translation.doModal(*prompts_) != res::IDOK)
         return;
     // Both texts are lowered as the word tables store them; translations
     // see the pair only once the closing rewrite has put it into the file.

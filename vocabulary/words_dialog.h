@@ -17,9 +17,9 @@ class CWordsDialog : public TemplateDialog {
 public:
     CWordsDialog();
 
-    // Where this dialog and its Translation dialog tell what went wrong;
-    // set before the dialog runs.
-    void setPrompts(UserPrompts& prompts) { prompts_ = &prompts; }
+    // Runs the dialog modal; it and its Translation dialog tell what went
+    // wrong through `prompts`, which they hold only while the run lasts.
+    int doModal(UserPrompts& prompts);
 
 protected:
     bool onInitDialog() override;
@@ -34,7 +34,7 @@ private:
     UserWord splitItem(int index) const;
     std::vector<UserWord> listedPairs() const;
 
-    UserPrompts* prompts_ = nullptr;
+    UserPrompts* prompts_ = nullptr;  // set for one run only
     ListBox* m_wordList = nullptr;
     std::vector<UserWord> m_pairsAsOpened;  // what the closing compares the list with
 };

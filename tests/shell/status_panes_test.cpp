@@ -9,6 +9,7 @@
 #include <map>
 
 #include "main_frame.h"
+#include "user_prompts.h"
 #include "words_dialog.h"
 
 namespace {
@@ -55,7 +56,8 @@ void StatusPanesTest::textsKeepClearOfTheirFrames_data() {
 void StatusPanesTest::textsKeepClearOfTheirFrames() {
     QFETCH(qreal, scale);
     CWordsDialog words;
-    CMainFrame frame(words);
+    UserPrompts prompts;
+    CMainFrame frame(words, prompts);
     QVERIFY(frame.OnCreate());
     frame.resize(900, 300);
     frame.show();

@@ -3,6 +3,7 @@
 // fresh XDG_CONFIG_HOME for every test.
 #include <QApplication>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -40,6 +41,12 @@ public:
 
     QStringList texts;
 };
+
+// What the dialogs of a test told.
+MessageList& told() {
+    static MessageList messages;
+    return messages;
+}
 
 QString translated(const QString& text) {
     auto unicode = text.toStdU32String();
@@ -85,13 +92,13 @@ void forget_pending_waits() {
 int run_words(std::function<void(CWordsDialog&)> act) {
     CWordsDialog& words = theWordsDialog();
     when_shown(words, [&] { act(words); });
-    return words.doModal();
+    return words.doModal(told());
 }
 
 int run_translation(std::function<void(CTranslationDialog&)> act) {
     CTranslationDialog& translation = theTranslationDialog();
     when_shown(translation, [&] { act(translation); });
-    return translation.doModal();
+    return translation.doModal(told());
 }
 
 // Schedules `act` for the Translation dialog that the next click opens.
@@ -217,7 +224,7 @@ class DialogsTest : public QObject {
     Q_OBJECT
 
     std::unique_ptr<QTemporaryDir> config_;
-    MessageList messages_;
+    MessageList& messages_ = told();
 
     std::filesystem::path ini() const { return user_word_file_path(); }
 
@@ -233,8 +240,6 @@ private slots:
         install_user_word_loader(user_word_file_path());
         theTranslationDialog().m_type = U'F';
         messages_.texts.clear();
-        theWordsDialog().setPrompts(messages_);
-        theTranslationDialog().setPrompts(messages_);
     }
 
     void cleanup() {
