@@ -81,9 +81,17 @@ struct CompiledRules {
     int other_class_count;
     const std::uint8_t* other_class_of;      // [256]
     const std::int16_t* other_transitions;   // [states * other_class_count]
-    const std::int16_t* other_start_state;   // [condition_count]
     const std::uint8_t* other_ends_shortcut;  // [states]
+    // Its first two steps from each condition's start:
+    // [(condition * other_class_count + first class) * other_class_count +
+    // second class], a state or one of the codes below.
+    const std::int16_t* other_two_steps;
 };
+
+// Codes of other_two_steps.
+constexpr std::int16_t kOtherDiesAtFirst = -1;
+constexpr std::int16_t kOtherDiesAtSecond = -2;
+constexpr std::int16_t kOtherEndsShortcut = -3;
 
 // Scans the whole input with these rules (the body of every yylex).
 int run_scanner(const CompiledRules& rules);

@@ -195,6 +195,9 @@ void set_up_match(int length) {
 
 bool length_allowed(std::uint64_t lengths, int length) { return (lengths >> std::min(length, 63)) & 1u; }
 
+// The bits of the lengths 1 to n in a limit's mask.
+std::uint64_t lengths_up_to(int n) { return n >= 63 ? ~std::uint64_t{1} : (std::uint64_t{1} << (n + 1)) - 2; }
+
 // The longest length below `below` and not below `floor` that `lengths`
 // lets the limited rule be offered at (bit min(n, 63)); floor - 1 if none.
 int highest_allowed_length(std::uint64_t lengths, int below, int floor) {
@@ -298,13 +301,23 @@ bool only_set_rules_match(const CompiledRules& rules, int condition) {
     const auto& s = scanner();
     const auto* const text = reinterpret_cast<const unsigned char*>(s.buffer);
     const size_t class_count = static_cast<size_t>(rules.other_class_count);
+    // The end markers are readable past the last character.
     int at = s.match_start;
-    const int limit = std::min(s.buffered, at + kOtherRulesLookahead);
-    int state = rules.other_start_state[condition];
+    const size_t first = rules.other_class_of[text[at]];
+    const size_t second = rules.other_class_of[text[at + 1]];
+    int state = rules.other_two_steps[(static_cast<size_t>(condition) * class_count + first) * class_count + second];
+    switch (state) {
+        case kOtherDiesAtFirst: return at < s.buffered;
+        case kOtherDiesAtSecond: return at + 1 < s.buffered;
+        case kOtherEndsShortcut: return false;
+        default: break;
+    }
+    at += 2;
+    const int limit = std::min(s.buffered, s.match_start + kOtherRulesLookahead);
     for (;;) {
         const int next = rules.other_transitions[static_cast<size_t>(state) * class_count + rules.other_class_of[text[at]]];
         if (next == kNoState) return at < s.buffered;
-        if (rules.other_ends_shortcut[next] != 0 || ++at == limit) return false;
+        if (rules.other_ends_shortcut[next] != 0 || ++at >= limit) return false;
         state = next;
     }
 }
@@ -331,7 +344,9 @@ int set_rule_run(const CompiledRules& rules, int index) {
 
 // Takes the match at the current position without the automaton where only
 // set rules can match and at most one of them repeats; false, having offered
-// nothing, where it cannot tell (the full scan decides there).
+// nothing, where it cannot tell (the full scan decides there). A repeating
+// rule whose limit rules out every length of its run is not offered at all:
+// the walk would offer it at no length.
 bool take_set_rule_match(const CompiledRules& rules, int condition) {
     auto& s = scanner();
     if (s.plain_walk) return false;
@@ -340,20 +355,24 @@ bool take_set_rule_match(const CompiledRules& rules, int condition) {
     const std::uint64_t repeating = matching & rules.set_rules_repeating;
     if ((repeating & (repeating - 1)) != 0) return false;
     if (!only_set_rules_match(rules, condition)) return false;
-    int run = 1;
-    int repeating_rule = 0;
+    s.limited_rule = 0;
+    std::uint64_t offered_at_one = matching;
     if (repeating != 0) {
         const int index = __builtin_ctzll(repeating);
-        run = set_rule_run(rules, index);
+        const int run = set_rule_run(rules, index);
         if (run == 0 || run >= YYLMAX) return false;  // past the buffered text; a token too large
-        repeating_rule = rules.set_rule[index];
+        const int rule = rules.set_rule[index];
+        limit_by_filter(rules, rule);
+        if (s.limited_rule == rule && (s.limited_lengths & lengths_up_to(run)) == 0) {
+            offered_at_one &= ~repeating;  // the limit rules it out at every length of its run
+        } else {
+            for (int length = run; length > 1; --length) {
+                if (offer(rules, rule, length) == Offered::Accepted) return true;
+                if (s.limited_rule == rule) length = highest_allowed_length(s.limited_lengths, length, 2) + 1;
+            }
+        }
     }
-    s.limited_rule = 0;
-    for (int length = run; length > 1; --length) {
-        if (offer(rules, repeating_rule, length) == Offered::Accepted) return true;
-        if (s.limited_rule == repeating_rule) length = highest_allowed_length(s.limited_lengths, length, 2) + 1;
-    }
-    for (std::uint64_t left = matching; left != 0; left &= left - 1)
+    for (std::uint64_t left = offered_at_one; left != 0; left &= left - 1)
         if (offer(rules, rules.set_rule[__builtin_ctzll(left)], 1) == Offered::Accepted) return true;
     copy_unmatched_char();
     return true;
