@@ -82,24 +82,6 @@ const StressPrefix* known_prefix_of(const char* word) {
     return nullptr;
 }
 
-// -1 for a character that is no letter, 0 for a vowel (a, e, i, o, u in
-// either case), 1 for a consonant; y is a consonant here.
-constexpr std::array<signed char, 256> kLetterKind = [] {
-    std::array<signed char, 256> kinds{};
-    for (int c = 0; c < 256; ++c) {
-        if (!is_ascii_letter(c)) kinds[c] = -1;
-        else kinds[c] = char_in_set(to_ascii_lower(c), "aeiou") ? 0 : 1;
-    }
-    return kinds;
-}();
-
-// A vowel after a non-vowel starts a syllable: it takes the next flag.
-[[gnu::noinline]] void begin_syllable() {
-    auto& s = translation_state;
-    s.syllable_stressed = pop_stress(s.syllable_stressed);
-    ++s.syllable_count;
-}
-
 }  // namespace
 
 void push_stress(int flag) {
@@ -138,26 +120,15 @@ void start_word(const char* word) {
     trace_syllable_mark();
 }
 
-void advance_syllables() {
-    // Most pieces are a character or two, so the walk is kept small enough
-    // to need hardly a register; a new vowel group and a trace mark, the
-    // rare steps, are calls.
+void begin_syllable() {
     auto& s = translation_state;
-    for (const char* at = yytext; *at != '\0'; ++at) {
-        const int kind = kLetterKind[static_cast<unsigned char>(*at)];
-        if (kind < 0) continue;  // "zo'n" keeps one vowel group
-        if (kind == 0) {
-            if (!s.in_vowel_group) begin_syllable();
-        } else if (s.in_vowel_group) {
-            trace_syllable_mark();  // a vowel group has ended
-        }
-        s.prev_letter_kind = s.last_letter_kind;
-        s.last_letter_kind = kind;
-        s.in_vowel_group = kind == 0;
-    }
+    s.syllable_stressed = pop_stress(s.syllable_stressed);
+    ++s.syllable_count;
 }
 
-void trace_syllable_mark() {
-    if (translation_state.trace_syllables) emit_string(translation_state.syllable_stressed == 1 ? "+" : "-");
+void advance_syllables() {
+    for (const char* at = yytext; *at != '\0'; ++at) advance_syllables_over(static_cast<unsigned char>(*at));
 }
+
+void emit_syllable_mark() { emit_string(translation_state.syllable_stressed == 1 ? "+" : "-"); }
 
