@@ -32,9 +32,10 @@ struct WordTable {
     static constexpr int kChains = 21;
     static constexpr int kLetters = 26;
     // Codes of letter prefixes (letters numbered 0 to 25): one letter a is
-    // a and two letters a b are 26 + 26a + b, both in short_prefix_chains;
-    // three letters a b c are 676a + 26b + c, and four letters a b c d are
-    // 26(676a + 26b + c) + d.
+    // a and two letters a b are 26 + 26a + b, both in short_prefix_chains
+    // (where a two-letter prefix also carries chain 1's bit of its first
+    // letter); three letters a b c are 676a + 26b + c, and four letters
+    // a b c d are 26(676a + 26b + c) + d.
     static constexpr int kShortPrefixes = kLetters + kLetters * kLetters;
     static constexpr int kThreeLetterPrefixes = kLetters * kLetters * kLetters;
     WordEntry* chains[kChains] = {};

@@ -137,6 +137,10 @@ void index_letter_prefixes(WordTable& table) {
             if (count >= 4) add_four_letter_prefix(table, three * kLetters + static_cast<std::uint32_t>(letters[3]), chains);
         }
     }
+    for (int first = 0; first < kLetters; ++first) {
+        const std::uint64_t one_letter_key = table.short_prefix_chains[first] & chain_bits(1);
+        for (int second = 0; second < kLetters; ++second) table.short_prefix_chains[kLetters * (first + 1) + second] |= one_letter_key;
+    }
 }
 
 // Hangs every entry into its hash bucket, newest first within a chain as in

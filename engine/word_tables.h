@@ -52,12 +52,11 @@ inline std::uint64_t chains_by_letters(const WordTable& table, const char* text,
     const auto* at = reinterpret_cast<const unsigned char*>(text);
     const int a = kLetterNumber[at[0]];
     if (a < 0) return kEveryChain;
-    std::uint64_t chains = table.short_prefix_chains[a];
+    const int b = kLetterNumber[at[1]];
+    if (b < 0) return table.short_prefix_chains[a];
+    std::uint64_t chains = table.short_prefix_chains[kLetters * (a + 1) + b];
     // Each step goes on only while a wanted chain of keys longer than the
     // letters so far may begin with them; the bits below stay as they are.
-    const int b = kLetterNumber[at[1]];
-    if (b < 0 || (chains & wanted) < (1u << 2)) return chains;
-    chains = (chains & 0x2u) | table.short_prefix_chains[kLetters * (a + 1) + b];
     const int c = kLetterNumber[at[2]];
     if (c < 0 || (chains & wanted) < (1u << 3)) return chains;
     const auto three = static_cast<std::uint32_t>((a * kLetters + b) * kLetters + c);
