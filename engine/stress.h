@@ -49,7 +49,7 @@ void begin_syllable();
 
 // -1 for a character that is no letter, 0 for a vowel (a, e, i, o, u in
 // either case), 1 for a consonant; y is a consonant here.
-inline constexpr std::array<signed char, 256> kLetterKind = [] {
+constexpr std::array<signed char, 256> kLetterKind = [] {
     std::array<signed char, 256> kinds{};
     for (int c = 0; c < 256; ++c) {
         if (!is_ascii_letter(c)) kinds[c] = -1;

@@ -2,9 +2,9 @@
 // words, emptying them, and the indexed lookups.
 #include "word_tables.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <utility>
@@ -132,8 +132,9 @@ void index_letter_prefixes(WordTable& table) {
             const int count = leading_letters(entry->key, letters);
             if (count >= 1) table.short_prefix_chains[letters[0]] |= chains;
             if (count >= 2) table.short_prefix_chains[kLetters * (letters[0] + 1) + letters[1]] |= chains;
+            if (count < 3) continue;
             const auto three = static_cast<std::uint32_t>((letters[0] * kLetters + letters[1]) * kLetters + letters[2]);
-            if (count >= 3) table.three_letter_chains[three] |= chains;
+            table.three_letter_chains[three] |= chains;
             if (count >= 4) add_four_letter_prefix(table, three * kLetters + static_cast<std::uint32_t>(letters[3]), chains);
         }
     }
