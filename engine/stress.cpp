@@ -30,7 +30,6 @@ constexpr StressPrefix stress_prefixes[49] = {
 
 namespace {
 
-constexpr int kRingSize = 20;
 constexpr int kPrefixRows = sizeof stress_prefixes / sizeof stress_prefixes[0];
 
 constexpr int prefix_length(const char* prefix) {
@@ -108,22 +107,12 @@ int known_prefix_row(const char* word) {
     return kPrefixTrie.first_row[node];
 }
 
-int following_slot(int pos) { return pos + 1 == kRingSize ? 0 : pos + 1; }
-
 }  // namespace
 
 void push_stress(int flag) {
     auto& ring = translation_state.stress_ring;
     ring.flags[ring.write_pos] = static_cast<unsigned char>(flag);
     ring.write_pos = following_slot(ring.write_pos);
-}
-
-int pop_stress(int fallback) {
-    auto& ring = translation_state.stress_ring;
-    if (ring.read_pos == ring.write_pos) return fallback == 0 ? 1 : 0;
-    const int flag = ring.flags[ring.read_pos];
-    ring.read_pos = following_slot(ring.read_pos);
-    return flag;
 }
 
 void analyse_stress(const char* word) {
@@ -147,12 +136,6 @@ void start_word(const char* word) {
     s.prev_letter_kind = -1;
     s.syllable_stressed = pop_stress(0);
     trace_syllable_mark();
-}
-
-void begin_syllable() {
-    auto& s = translation_state;
-    s.syllable_stressed = pop_stress(s.syllable_stressed);
-    ++s.syllable_count;
 }
 
 void advance_syllables() {

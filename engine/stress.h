@@ -20,11 +20,20 @@ struct StressPrefix {
 // In search order: a longer prefix stands before any prefix it begins with.
 extern const StressPrefix stress_prefixes[49];
 
+// The ring's slot after `slot`.
+inline int following_slot(int slot) { return slot + 1 == StressRing::kSlots ? 0 : slot + 1; }
+
 // Stores a flag; no check against the read position (21 pushes overwrite).
 void push_stress(int flag);
 // The next flag; from an empty ring the opposite of the fallback, so
-// syllables without a flag alternate.
-int pop_stress(int fallback);
+// syllables without a flag alternate. Inline: every vowel group takes one.
+inline int pop_stress(int fallback) {
+    auto& ring = translation_state.stress_ring;
+    if (ring.read_pos == ring.write_pos) return fallback == 0 ? 1 : 0;
+    const int flag = ring.flags[ring.read_pos];
+    ring.read_pos = following_slot(ring.read_pos);
+    return flag;
+}
 // Fills the ring for the word: the flags of the known prefixes it begins
 // with, then 1 for the syllable after them unless the prefixes use it up.
 void analyse_stress(const char* word);
@@ -45,7 +54,11 @@ inline void trace_syllable_mark() {
 }
 
 // A vowel after a non-vowel starts a syllable: it takes the next flag.
-void begin_syllable();
+inline void begin_syllable() {
+    auto& s = translation_state;
+    s.syllable_stressed = pop_stress(s.syllable_stressed);
+    ++s.syllable_count;
+}
 
 // -1 for a character that is no letter, 0 for a vowel (a, e, i, o, u in
 // either case), 1 for a consonant; y is a consonant here.
