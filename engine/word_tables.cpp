@@ -82,6 +82,7 @@ void clear_table(WordTable& table) {
     }
     table.buckets.clear();
     std::fill(std::begin(table.short_prefix_chains), std::end(table.short_prefix_chains), 0);
+    std::fill(std::begin(table.third_letter_blocks), std::end(table.third_letter_blocks), 0);
     table.three_letter_chains.clear();
     table.four_letter_codes.clear();
     table.four_letter_chains.clear();
@@ -108,17 +109,19 @@ void add_four_letter_prefix(WordTable& table, std::uint32_t code, std::uint64_t 
 // them holds no key the text can match.
 void index_letter_prefixes(WordTable& table) {
     constexpr int kLetters = WordTable::kLetters;
-    size_t three_letter_keys = 0;
+    int blocks = 1;  // block 0 stays all zeros
     size_t four_letter_keys = 0;
     for (const WordEntry* head : table.chains) {
         for (const WordEntry* entry = head; entry != nullptr; entry = entry->next) {
             int letters[4];
             const int count = leading_letters(entry->key, letters);
-            three_letter_keys += count >= 3;
+            if (count < 3) continue;
+            auto& block = table.third_letter_blocks[kLetters * letters[0] + letters[1]];
+            if (block == 0) block = static_cast<std::uint16_t>(blocks++);
             four_letter_keys += count >= 4;
         }
     }
-    if (three_letter_keys > 0) table.three_letter_chains.assign(WordTable::kThreeLetterPrefixes, 0);
+    table.three_letter_chains.assign(static_cast<size_t>(kLetters * blocks), 0);
     if (four_letter_keys > 0) {
         size_t slots = 16;  // at most half of them taken
         while (slots < 2 * four_letter_keys) slots *= 2;
@@ -131,11 +134,13 @@ void index_letter_prefixes(WordTable& table) {
             int letters[4];
             const int count = leading_letters(entry->key, letters);
             if (count >= 1) table.short_prefix_chains[letters[0]] |= chains;
-            if (count >= 2) table.short_prefix_chains[kLetters * (letters[0] + 1) + letters[1]] |= chains;
+            if (count < 2) continue;
+            const int pair = kLetters * letters[0] + letters[1];
+            table.short_prefix_chains[kLetters + pair] |= chains;
             if (count < 3) continue;
-            const auto three = static_cast<std::uint32_t>((letters[0] * kLetters + letters[1]) * kLetters + letters[2]);
-            table.three_letter_chains[three] |= chains;
-            if (count >= 4) add_four_letter_prefix(table, three * kLetters + static_cast<std::uint32_t>(letters[3]), chains);
+            table.three_letter_chains[kLetters * table.third_letter_blocks[pair] + letters[2]] |= chains;
+            if (count < 4) continue;
+            add_four_letter_prefix(table, static_cast<std::uint32_t>((pair * kLetters + letters[2]) * kLetters + letters[3]), chains);
         }
     }
     for (int first = 0; first < kLetters; ++first) {

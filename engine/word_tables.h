@@ -54,16 +54,17 @@ inline std::uint64_t chains_by_letters(const WordTable& table, const char* text,
     if (a < 0) return kEveryChain;
     const int b = kLetterNumber[at[1]];
     if (b < 0) return table.short_prefix_chains[a];
-    std::uint64_t chains = table.short_prefix_chains[kLetters * (a + 1) + b];
+    const int pair = kLetters * a + b;
+    std::uint64_t chains = table.short_prefix_chains[kLetters + pair];
     // Each step goes on only while a wanted chain of keys longer than the
     // letters so far may begin with them; the bits below stay as they are.
     const int c = kLetterNumber[at[2]];
     if (c < 0 || (chains & wanted) < (1u << 3)) return chains;
-    const auto three = static_cast<std::uint32_t>((a * kLetters + b) * kLetters + c);
-    chains = (chains & 0x6u) | table.three_letter_chains[three];
+    chains = (chains & 0x6u) | table.three_letter_chains[kLetters * table.third_letter_blocks[pair] + c];
     const int d = kLetterNumber[at[3]];
     if (d < 0 || (chains & wanted) < (1u << 4)) return chains;
-    return (chains & 0xEu) | four_letter_prefix_chains(table, three * kLetters + static_cast<std::uint32_t>(d));
+    const auto four = static_cast<std::uint32_t>((pair * kLetters + c) * kLetters + d);
+    return (chains & 0xEu) | four_letter_prefix_chains(table, four);
 }
 
 // False when no key of the chain can match the text.
