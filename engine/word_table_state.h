@@ -46,8 +46,7 @@ struct WordTable {
     std::uint16_t third_letter_blocks[kPairs] = {};
     std::vector<std::uint64_t> three_letter_chains;
     // Open addressing, a power of two of slots: the code plus one (0 for
-    // an empty slot) and its chain bits. Empty while no key has four
-    // letters.
+    // an empty slot) and its chain bits. Empty until the table is indexed.
     std::vector<std::uint32_t> four_letter_codes;
     std::vector<std::uint64_t> four_letter_chains;
 };

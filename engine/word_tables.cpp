@@ -122,12 +122,12 @@ void index_letter_prefixes(WordTable& table) {
         }
     }
     table.three_letter_chains.assign(static_cast<size_t>(kLetters * blocks), 0);
-    if (four_letter_keys > 0) {
-        size_t slots = 16;  // at most half of them taken
-        while (slots < 2 * four_letter_keys) slots *= 2;
-        table.four_letter_codes.assign(slots, 0);
-        table.four_letter_chains.assign(slots, 0);
-    }
+    // A walk may reach four letters through a key such as "abc-d", with
+    // no key of four letters in the table: the hash table is never empty.
+    size_t slots = 16;  // at most half of them taken
+    while (slots < 2 * four_letter_keys) slots *= 2;
+    table.four_letter_codes.assign(slots, 0);
+    table.four_letter_chains.assign(slots, 0);
     for (const WordEntry* head : table.chains) {
         for (const WordEntry* entry = head; entry != nullptr; entry = entry->next) {
             const std::uint64_t chains = chain_bits(entry->chain);
