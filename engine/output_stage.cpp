@@ -12,6 +12,7 @@
 #include <string_view>
 #include <utility>
 
+#include "byte_runs.h"
 #include "translation_state.h"
 
 namespace {
@@ -151,22 +152,25 @@ size_t compose_accents_piece(const char* in, size_t n, char* out, unsigned& pend
         }
         pending_marker = 0;  // a marker that forms no code is dropped
     }
-    for (; i < n; ++i) {
-        const char c = in[i];
-        const unsigned marker = kMarkerPosition[static_cast<unsigned char>(c)];
-        if (marker == 0) {
-            out[kept++] = c;
-            continue;
-        }
+    while (i < n) {
+        // Most of the output holds no marker: it is skipped over, and moved
+        // only once a composition has made it shorter.
+        const size_t run = run_without<'\'', ':', '^', '`', '~'>(in + i, n - i);
+        if (out + kept != in + i) std::memmove(out + kept, in + i, run);
+        kept += run;
+        i += run;
+        if (i == n) break;
+        const unsigned marker = kMarkerPosition[static_cast<unsigned char>(in[i])];
         if (i + 1 == n) {
             pending_marker = marker;  // its letter, if any, is in the next piece
             break;
         }
         if (const auto code = accent_code(marker, in[i + 1])) {
             out[kept++] = static_cast<char>(code);
-            ++i;
+            i += 2;
+        } else {
+            ++i;  // a marker that forms no code is dropped; the next one is examined anew
         }
-        // A marker that forms no code is dropped; the next one is examined anew.
     }
     return kept;
 }

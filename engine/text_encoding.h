@@ -2,9 +2,25 @@
 // work a character at a time (the streaming file translation).
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <string_view>
+
+// The characters of the bytes 0x80 to 0x9F. The five bytes Windows-1252
+// leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) stand for the C1 controls
+// of the same value, so that every byte survives a decode and encode.
+inline constexpr std::array<char32_t, 32> kWindows1252HighControlRange = {
+    U'\u20AC', U'\u0081', U'\u201A', U'\u0192', U'\u201E', U'\u2026', U'\u2020', U'\u2021',
+    U'\u02C6', U'\u2030', U'\u0160', U'\u2039', U'\u0152', U'\u008D', U'\u017D', U'\u008F',
+    U'\u0090', U'\u2018', U'\u2019', U'\u201C', U'\u201D', U'\u2022', U'\u2013', U'\u2014',
+    U'\u02DC', U'\u2122', U'\u0161', U'\u203A', U'\u0153', U'\u009D', U'\u017E', U'\u0178',
+};
+
+// The character of a Windows-1252 byte.
+constexpr char32_t windows_1252_char(unsigned char b) {
+    return b >= 0x80 && b < 0xA0 ? kWindows1252HighControlRange[b - 0x80] : char32_t{b};
+}
 
 // Decodes the UTF-8 sequence starting at bytes[pos]; returns its length, or
 // 0 when it is not valid UTF-8 (or is cut off by the end of bytes).
@@ -14,6 +30,8 @@ size_t decode_utf8_char(std::string_view bytes, size_t pos, char32_t& out);
 constexpr size_t utf8_sequence_length(unsigned char lead) {
     return lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : (lead & 0xF8) == 0xF0 ? 4 : 0;
 }
+
+constexpr bool is_utf8_continuation(unsigned char b) { return (b & 0xC0) == 0x80; }
 
 // The Windows-1252 byte of a character, if it has one.
 std::optional<unsigned char> windows_1252_byte(char32_t c);
