@@ -13,7 +13,7 @@
 namespace byte_runs {
 
 #if defined(__SSE2__)
-// One bit per byte of the sixteen at p: set where the byte is one of Bytes.
+// One bit per byte of the block: set where the byte is one of Bytes.
 template <unsigned char... Bytes>
 inline unsigned hits_of(__m128i block) {
     return static_cast<unsigned>(
@@ -60,5 +60,23 @@ size_t ascii_run(const char* p, size_t n) {
     }
 #endif
     while (i < n && static_cast<unsigned char>(p[i]) < 0x80 && (!nul_ends || p[i] != '\0')) ++i;
+    return i;
+}
+
+// Copies the ASCII run at `in` (as ascii_run<false> measures it) to `out`,
+// which has room for n bytes and does not overlap `in`; returns its length.
+// Bytes of `out` after the run may be overwritten with bytes of no meaning.
+inline size_t copy_ascii_run(const char* in, size_t n, char* out) {
+    size_t i = 0;
+#if defined(__SSE2__)
+    for (; i + 16 <= n; i += 16) {
+        const __m128i block = byte_runs::block_at(in + i);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), block);
+        if (const unsigned stops = static_cast<unsigned>(_mm_movemask_epi8(block))) {
+            return i + static_cast<size_t>(__builtin_ctz(stops));
+        }
+    }
+#endif
+    for (; i < n && static_cast<unsigned char>(in[i]) < 0x80; ++i) out[i] = in[i];
     return i;
 }

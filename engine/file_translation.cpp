@@ -275,12 +275,6 @@ private:
     // by the end of what has been read so far.
     size_t decode_character(std::string_view bytes, size_t i, char32_t& c) const {
         const auto lead = static_cast<unsigned char>(bytes[i]);
-        // The two-byte form of U+0080 to U+07FF, Latin-1's letters among
-        // them, is the common one; from 0xC2 on it is never overlong.
-        if (lead >= 0xC2 && lead < 0xE0 && i + 1 < bytes.size() && is_utf8_continuation(static_cast<unsigned char>(bytes[i + 1]))) {
-            c = static_cast<char32_t>(((lead & 0x1F) << 6) | (static_cast<unsigned char>(bytes[i + 1]) & 0x3F));
-            return 2;
-        }
         if (utf8_sequence_length(lead) > bytes.size() - i && left_ > 0) return 0;
         if (const size_t length = decode_utf8_char(bytes, i, c)) return length;
         // The file changed since the first pass; its bytes go on as
@@ -329,8 +323,7 @@ public:
             const char* in = bytes + done;
             const char* const end = in + piece;
             while (in != end) {
-                const size_t run = ascii_run<false>(in, static_cast<size_t>(end - in));
-                std::memcpy(out, in, run);  // ASCII is its own UTF-8
+                const size_t run = copy_ascii_run(in, static_cast<size_t>(end - in), out);  // ASCII is its own UTF-8
                 out += run;
                 in += run;
                 if (in == end) break;

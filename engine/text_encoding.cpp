@@ -14,12 +14,8 @@ bool is_surrogate(char32_t c) { return c >= 0xD800 && c <= 0xDFFF; }
 
 }  // namespace
 
-size_t decode_utf8_char(std::string_view bytes, size_t pos, char32_t& out) {
+size_t decode_long_utf8_char(std::string_view bytes, size_t pos, char32_t& out) {
     const auto lead = static_cast<unsigned char>(bytes[pos]);
-    if (lead < 0x80) {
-        out = lead;
-        return 1;
-    }
     size_t length;
     char32_t smallest;  // below it the form is overlong
     if ((lead & 0xE0) == 0xC0) {

@@ -22,16 +22,36 @@ constexpr char32_t windows_1252_char(unsigned char b) {
     return b >= 0x80 && b < 0xA0 ? kWindows1252HighControlRange[b - 0x80] : char32_t{b};
 }
 
+constexpr bool is_utf8_continuation(unsigned char b) { return (b & 0xC0) == 0x80; }
+
+// decode_utf8_char out of line, for any sequence; decode_utf8_char hands it
+// what it does not decode in line (three and four bytes, and whatever is
+// invalid or cut off).
+size_t decode_long_utf8_char(std::string_view bytes, size_t pos, char32_t& out);
+
 // Decodes the UTF-8 sequence starting at bytes[pos]; returns its length, or
-// 0 when it is not valid UTF-8 (or is cut off by the end of bytes).
-size_t decode_utf8_char(std::string_view bytes, size_t pos, char32_t& out);
+// 0 when it is not valid UTF-8 (or is cut off by the end of bytes). ASCII
+// and the two-byte form (U+0080 to U+07FF, Latin-1's letters among them;
+// from lead byte 0xC2 on it is never overlong) are decoded in line.
+inline size_t decode_utf8_char(std::string_view bytes, size_t pos, char32_t& out) {
+    const auto lead = static_cast<unsigned char>(bytes[pos]);
+    if (lead < 0x80) {
+        out = lead;
+        return 1;
+    }
+    if (lead >= 0xC2 && lead < 0xE0 && pos + 1 < bytes.size()) {
+        const auto next = static_cast<unsigned char>(bytes[pos + 1]);
+        if (!is_utf8_continuation(next)) return 0;
+        out = static_cast<char32_t>(((lead & 0x1F) << 6) | (next & 0x3F));
+        return 2;
+    }
+    return decode_long_utf8_char(bytes, pos, out);
+}
 
 // The length a UTF-8 sequence with this lead byte has, 0 for no lead byte.
 constexpr size_t utf8_sequence_length(unsigned char lead) {
     return lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : (lead & 0xF8) == 0xF0 ? 4 : 0;
 }
-
-constexpr bool is_utf8_continuation(unsigned char b) { return (b & 0xC0) == 0x80; }
 
 // The Windows-1252 byte of a character, if it has one.
 std::optional<unsigned char> windows_1252_byte(char32_t c);
