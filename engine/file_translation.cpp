@@ -39,10 +39,10 @@ bool is_trailing_space(unsigned char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-// How many bytes of Windows-1252 input the engine takes as themselves: all
-// but NUL (it would end the text) and the five undefined bytes (two are the
-// stand-ins), which are carried.
-size_t run_of_engine_bytes_1252(const char* p, size_t n) { return run_without<0x00, 0x81, 0x8D, 0x8F, 0x90, 0x9D>(p, n); }
+// The bytes of Windows-1252 input the engine cannot take as themselves, and
+// carries: NUL (it would end the text) and the five undefined bytes (two are
+// the stand-ins). Only NUL is ASCII.
+constexpr bool is_carried_1252(char b) { return byte_runs::is_one_of<0x00, 0x81, 0x8D, 0x8F, 0x90, 0x9D>(b); }
 
 // The engine byte of a character, 0 when it has to be carried: NUL, the C1
 // controls (in Windows-1252 U+0081, U+008D, ... stand for the undefined
@@ -234,7 +234,8 @@ private:
     // Windows-1252 input is the engine's bytes but for the few it carries.
     size_t convert_1252(size_t n) {
         char* const text = bytes_.data();
-        for (size_t i = run_of_engine_bytes_1252(text, n); i < n; i += 1 + run_of_engine_bytes_1252(text + i + 1, n - i - 1)) {
+        for (size_t i = ascii_run<true>(text, n); i < n; i += 1 + ascii_run<true>(text + i + 1, n - i - 1)) {
+            if (!is_carried_1252(text[i])) continue;
             const auto b = static_cast<unsigned char>(text[i]);
             text[i] = next_stand_in();
             carried_.push(b);
