@@ -75,23 +75,27 @@ constexpr size_t put_utf8(char32_t c, char* out) {
     return 4;
 }
 
-// Every engine byte as UTF-8 (its Windows-1252 character); the stand-ins
-// have no entry (size 0), since the character behind them is decided apart.
+// The engine bytes from 0x80 on as UTF-8 (their Windows-1252 characters),
+// at most three bytes each; the stand-ins have none (size 0), since the
+// character behind them is decided apart.
 struct Utf8OfByte {
-    char bytes[4];
+    char bytes[3];
     unsigned char size;
 };
 constexpr size_t kLongestUtf8OfByte = 3;
-constexpr std::array<Utf8OfByte, 256> kUtf8OfByte = [] {
-    std::array<Utf8OfByte, 256> table{};
-    for (size_t b = 0; b < table.size(); ++b) {
-        if (is_stand_in(static_cast<unsigned char>(b))) continue;
-        table[b].size = static_cast<unsigned char>(put_utf8(windows_1252_char(static_cast<unsigned char>(b)), table[b].bytes));
+constexpr std::array<Utf8OfByte, 128> kUtf8OfHighByte = [] {
+    std::array<Utf8OfByte, 128> table{};
+    for (size_t i = 0; i < table.size(); ++i) {
+        const auto b = static_cast<unsigned char>(0x80 + i);
+        if (is_stand_in(b)) continue;
+        char utf8[4] = {};
+        table[i].size = static_cast<unsigned char>(put_utf8(windows_1252_char(b), utf8));
+        for (size_t k = 0; k < kLongestUtf8OfByte; ++k) table[i].bytes[k] = utf8[k];
     }
     return table;
 }();
 static_assert([] {
-    for (const auto& entry : kUtf8OfByte) {
+    for (const auto& entry : kUtf8OfHighByte) {
         if (entry.size > kLongestUtf8OfByte) return false;
     }
     return true;
@@ -328,12 +332,12 @@ public:
                 out += run;
                 in += run;
                 if (in == end) break;
-                const auto& utf8 = kUtf8OfByte[static_cast<unsigned char>(*in)];
+                const auto& utf8 = kUtf8OfHighByte[static_cast<unsigned char>(*in) - 0x80];
                 if (utf8.size == 0) {
                     used_ = static_cast<size_t>(out - buffer_.get());
                     return static_cast<size_t>(in - bytes);
                 }
-                std::memcpy(out, utf8.bytes, sizeof utf8.bytes);  // the buffer has room for all four
+                std::memcpy(out, utf8.bytes, sizeof utf8.bytes);
                 out += utf8.size;
                 ++in;
             }
