@@ -48,6 +48,14 @@ unsigned char accent_code(unsigned marker, char letter) {
     return l == 0 ? 0 : kAccentCodes[marker - 1][l - 1];
 }
 
+// How many of the n bytes at p come before the next marker. The markers
+// are spelled out for the byte-run scan and checked against kAccentMarkers.
+template <unsigned char... Markers>
+size_t run_before_marker(const char* p, size_t n) {
+    static_assert(sizeof...(Markers) == kAccentMarkers.size() && (... && (kMarkerPosition[Markers] != 0)));
+    return run_without<Markers...>(p, n);
+}
+
 bool is_trailing_space(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
@@ -155,7 +163,7 @@ size_t compose_accents_piece(const char* in, size_t n, char* out, unsigned& pend
     while (i < n) {
         // Most of the output holds no marker: it is skipped over, and moved
         // only once a composition has made it shorter.
-        const size_t run = run_without<'\'', ':', '^', '`', '~'>(in + i, n - i);
+        const size_t run = run_before_marker<'\'', ':', '^', '`', '~'>(in + i, n - i);
         if (out + kept != in + i) std::memmove(out + kept, in + i, run);
         kept += run;
         i += run;
