@@ -30,7 +30,23 @@ void emit_cased_char(int c, CaseMode& mode) {
 }
 
 void emit_cased(const char* text, CaseMode mode) {
-    for (; *text != '\0'; ++text) emit_cased_char(static_cast<unsigned char>(*text), mode);
+    // emit_cased_char character by character, with the mode decided once:
+    // a capital falls to lower case after the first letter.
+    if (mode == CASE_CAPITAL) {
+        while (*text != '\0') {
+            const auto c = static_cast<unsigned char>(*text++);
+            emit_char(to_ascii_upper(c));
+            if (is_ascii_letter(c)) {
+                mode = CASE_LOWER;
+                break;
+            }
+        }
+    }
+    if (mode == CASE_LOWER) {
+        for (; *text != '\0'; ++text) emit_char(static_cast<unsigned char>(*text));
+    } else {
+        for (; *text != '\0'; ++text) emit_char(to_ascii_upper(static_cast<unsigned char>(*text)));
+    }
 }
 
 void emit_replacement(const char* text) { emit_cased(text, case_mode_of(yytext)); }

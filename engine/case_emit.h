@@ -32,6 +32,14 @@ constexpr std::array<std::uint16_t, 256> kFoldedByte = [] {
     return bytes;
 }();
 
+// Byte -> 0 to 25 for a letter of either case ('a' and 'A' are 0), -1 for
+// any other byte.
+constexpr std::array<signed char, 256> kLetterNumber = [] {
+    std::array<signed char, 256> numbers{};
+    for (int c = 0; c < 256; ++c) numbers[c] = static_cast<signed char>(is_ascii_letter(c) ? to_ascii_lower(c) - 'a' : -1);
+    return numbers;
+}();
+
 // The capitalisation of a match (always the current match, yytext). A
 // one-letter capital is decided by its neighbours: last_match_char, then
 // the character after the match.

@@ -66,7 +66,32 @@ struct CompiledRules {
     // By state, bit r set for each trailing-context rule r whose head can
     // end there (entry -r); rules numbered 63 or more share bit 63.
     const std::uint64_t* head_end_mask;  // [state_count]
+
+    // Set rules: rules whose whole pattern is one byte set, taken once or
+    // repeated ("." or {LETTER}+), without trailing context; set rule i is
+    // bit i of a mask, numbered by increasing rule number.
+    const std::int16_t* set_rule;            // [set rule count] its rule number
+    const std::uint64_t* set_rules_of_byte;  // [256] those whose set holds the byte
+    const std::uint64_t* set_rules_active;   // [condition_count] those active in the condition
+    std::uint64_t set_rules_repeating;       // those that repeat
+    // The automaton of every other rule, in the same layout as the one
+    // above: where it has no match, only set rules can match. The scanner's
+    // shortcut past the automaton above ends at a state where a rule matches
+    // whole or that goes back to itself.
+    int other_class_count;
+    const std::uint8_t* other_class_of;      // [256]
+    const std::int16_t* other_transitions;   // [states * other_class_count]
+    const std::uint8_t* other_ends_shortcut;  // [states]
+    // Its first two steps from each condition's start:
+    // [(condition * other_class_count + first class) * other_class_count +
+    // second class], a state or one of the codes below.
+    const std::int16_t* other_two_steps;
 };
+
+// Codes of other_two_steps.
+constexpr std::int16_t kOtherDiesAtFirst = -1;
+constexpr std::int16_t kOtherDiesAtSecond = -2;
+constexpr std::int16_t kOtherEndsShortcut = -3;
 
 // Scans the whole input with these rules (the body of every yylex).
 int run_scanner(const CompiledRules& rules);

@@ -22,6 +22,7 @@
 #include <string>
 #include <string_view>
 
+#include "byte_runs.h"
 #include "pipeline.h"
 #include "text_encoding.h"
 #include "translate.h"
@@ -30,31 +31,28 @@ namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr size_t kChunk = 64 * 1024;
-constexpr char kStandIns[2] = {'\x81', '\x8D'};
+constexpr unsigned char kStandIns[2] = {0x81, 0x8D};
 
-bool is_stand_in(unsigned char b) { return b == 0x81 || b == 0x8D; }
+constexpr bool is_stand_in(unsigned char b) { return b == kStandIns[0] || b == kStandIns[1]; }
 
 bool is_trailing_space(unsigned char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-// Bytes of Windows-1252 input the engine cannot take as themselves: NUL
-// (it would end the text) and the five undefined bytes (two are the
-// stand-ins).
-constexpr std::array<bool, 256> kCarried1252 = [] {
-    std::array<bool, 256> carried{};
-    for (const int b : {0x00, 0x81, 0x8D, 0x8F, 0x90, 0x9D}) carried[static_cast<size_t>(b)] = true;
-    return carried;
-}();
+// The bytes of Windows-1252 input the engine cannot take as themselves, and
+// carries: NUL (it would end the text) and the five undefined bytes (two are
+// the stand-ins). Only NUL is ASCII.
+constexpr bool is_carried_1252(char b) { return byte_runs::is_one_of<0x00, 0x81, 0x8D, 0x8F, 0x90, 0x9D>(b); }
 
-// The engine byte of a character, 0 when it has to be carried.
+// The engine byte of a character, 0 when it has to be carried: NUL, the C1
+// controls (in Windows-1252 U+0081, U+008D, ... stand for the undefined
+// bytes, which are carried) and every character without a byte.
 unsigned char engine_byte(char32_t c) {
-    if (c < 0x100) return c != 0 && (c < 0x80 || c >= 0xA0) ? static_cast<unsigned char>(c) : 0;
-    const auto b = windows_1252_byte(c);
-    return b && !kCarried1252[*b] ? *b : 0;
+    if (c < 0x100) return (c != 0 && c < 0x80) || c >= 0xA0 ? static_cast<unsigned char>(c) : 0;
+    return windows_1252_byte(c).value_or(0);
 }
 
-size_t put_utf8(char32_t c, char* out) {
+constexpr size_t put_utf8(char32_t c, char* out) {
     if (c < 0x80) {
         out[0] = static_cast<char>(c);
         return 1;
@@ -77,40 +75,31 @@ size_t put_utf8(char32_t c, char* out) {
     return 4;
 }
 
-// Every engine byte as UTF-8 (its Windows-1252 character).
+// The engine bytes from 0x80 on as UTF-8 (their Windows-1252 characters),
+// at most three bytes each; the stand-ins have none (size 0), since the
+// character behind them is decided apart.
 struct Utf8OfByte {
-    char bytes[4];
+    char bytes[3];
     unsigned char size;
 };
-const std::array<Utf8OfByte, 256>& utf8_of_byte() {
-    static const auto table = [] {
-        std::array<Utf8OfByte, 256> t{};
-        for (int b = 0; b < 256; ++b) {
-            const char byte = static_cast<char>(b);
-            const auto c = decode_windows_1252(std::string_view(&byte, 1))[0];
-            t[static_cast<size_t>(b)].size = static_cast<unsigned char>(put_utf8(c, t[static_cast<size_t>(b)].bytes));
-        }
-        return t;
-    }();
+constexpr size_t kLongestUtf8OfByte = 3;
+constexpr std::array<Utf8OfByte, 128> kUtf8OfHighByte = [] {
+    std::array<Utf8OfByte, 128> table{};
+    for (size_t i = 0; i < table.size(); ++i) {
+        const auto b = static_cast<unsigned char>(0x80 + i);
+        if (is_stand_in(b)) continue;
+        char utf8[4] = {};
+        table[i].size = static_cast<unsigned char>(put_utf8(windows_1252_char(b), utf8));
+        for (size_t k = 0; k < kLongestUtf8OfByte; ++k) table[i].bytes[k] = utf8[k];
+    }
     return table;
-}
-
-bool has_high_byte(const unsigned char* p) {
-    std::uint64_t word;
-    std::memcpy(&word, p, sizeof word);
-    return (word & 0x8080808080808080ull) != 0;
-}
-
-// True when all eight bytes at p are ASCII and none is NUL: the bytes that
-// pass into the engine unchanged.
-bool is_plain_ascii(const unsigned char* p) {
-    std::uint64_t word;
-    std::memcpy(&word, p, sizeof word);
-    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-    constexpr std::uint64_t kHighs = 0x8080808080808080ull;
-    const std::uint64_t zero_bytes = (word - kOnes) & ~word & kHighs;
-    return ((word & kHighs) | zero_bytes) == 0;
-}
+}();
+static_assert([] {
+    for (const auto& entry : kUtf8OfHighByte) {
+        if (entry.size > kLongestUtf8OfByte) return false;
+    }
+    return true;
+}());
 
 // What the first pass learns: the encoding, the size, where the trailing
 // white space begins.
@@ -136,12 +125,8 @@ public:
             cut_ = 0;
         }
         while (valid_ && i < n) {
-            while (i + 8 <= n && !has_high_byte(p + i)) i += 8;
+            i += ascii_run<false>(reinterpret_cast<const char*>(p) + i, n - i);
             if (i == n) break;
-            if (p[i] < 0x80) {
-                ++i;
-                continue;
-            }
             const size_t length = utf8_sequence_length(p[i]);
             if (length == 0) {
                 valid_ = false;
@@ -216,20 +201,21 @@ struct CarriedCharacters {
     }
 };
 
-// The input, converted to engine bytes a chunk at a time.
+// The input, converted to engine bytes a chunk at a time, in place: a
+// character never takes more engine bytes than it has bytes in the file.
 class EngineBytesSource final : public TextSource {
 public:
     EngineBytesSource(const StreamIo& io, const Survey& survey, CarriedCharacters& carried)
         : io_(io), utf8_(survey.utf8), left_(survey.size - (survey.byte_order_mark ? 3 : 0)), carried_(carried) {
-        raw_.resize(kChunk + 4);
-        converted_.resize(kChunk + 4);
+        bytes_.resize(kChunk + 4);
     }
 
     bool next_chunk(const char*& begin, const char*& end) override {
         if (left_ == 0 || failed_) return false;
+        std::memmove(bytes_.data(), bytes_.data() + cut_at_, cut_);
         size_t got = 0;
         const size_t want = static_cast<size_t>(std::min<std::uint64_t>(left_, kChunk));
-        if (!read_some(io_, raw_.data() + cut_, want, got)) {
+        if (!read_some(io_, bytes_.data() + cut_, want, got)) {
             failed_ = true;
             return false;
         }
@@ -240,8 +226,8 @@ public:
         }
         left_ -= got;
         const size_t n = utf8_ ? convert_utf8(cut_ + got) : convert_1252(got);
-        begin = converted_.data();
-        end = converted_.data() + n;
+        begin = bytes_.data();
+        end = bytes_.data() + n;
         return true;
     }
 
@@ -249,74 +235,68 @@ public:
     bool exhausted() const { return left_ == 0 || failed_; }
 
 private:
+    // Windows-1252 input is the engine's bytes but for the few it carries.
     size_t convert_1252(size_t n) {
-        const auto* in = reinterpret_cast<const unsigned char*>(raw_.data());
-        char* out = converted_.data();
-        for (size_t i = 0; i < n; ++i) {
-            // Eight ASCII bytes but NUL are carried by none.
-            while (i + 8 <= n && is_plain_ascii(in + i)) {
-                std::memcpy(out + i, in + i, 8);
-                i += 8;
-            }
-            if (i == n) break;
-            const unsigned char b = in[i];
-            if (!kCarried1252[b]) {
-                out[i] = static_cast<char>(b);
-                continue;
-            }
-            out[i] = kStandIns[carried_.count() % 2];
+        char* const text = bytes_.data();
+        for (size_t i = ascii_run<true>(text, n); i < n; i += 1 + ascii_run<true>(text + i + 1, n - i - 1)) {
+            if (!is_carried_1252(text[i])) continue;
+            const auto b = static_cast<unsigned char>(text[i]);
+            text[i] = next_stand_in();
             carried_.push(b);
         }
         return n;
     }
 
     size_t convert_utf8(size_t n) {
-        const auto* in = reinterpret_cast<const unsigned char*>(raw_.data());
-        const std::string_view bytes(raw_.data(), n);
-        char* out = converted_.data();
+        char* const text = bytes_.data();
+        const std::string_view bytes(text, n);
         size_t kept = 0;
         size_t i = 0;
         while (i < n) {
-            if (i + 8 <= n && is_plain_ascii(in + i)) {
-                std::memcpy(out + kept, in + i, 8);
-                kept += 8;
-                i += 8;
-                continue;
-            }
-            if (in[i] != 0 && in[i] < 0x80) {
-                out[kept++] = static_cast<char>(in[i++]);
-                continue;
-            }
-            const size_t length = utf8_sequence_length(in[i]);
-            if (length > n - i && left_ > 0) break;  // finished by the next read
+            // ASCII but NUL is its own engine byte; it moves only once a
+            // longer character before it has made the text shorter.
+            const size_t run = ascii_run<true>(text + i, n - i);
+            if (kept != i) std::memmove(text + kept, text + i, run);
+            kept += run;
+            i += run;
+            if (i == n) break;
             char32_t c = 0;
-            if (decode_utf8_char(bytes, i, c) == 0) {
-                // The file changed since the first pass; its bytes go on as
-                // Windows-1252 characters rather than being lost.
-                c = in[i];
-                ++i;
-            } else {
-                i += length;
-            }
+            const size_t length = decode_character(bytes, i, c);
+            if (length == 0) break;  // finished by the next read
+            i += length;
             if (const unsigned char b = engine_byte(c)) {
-                out[kept++] = static_cast<char>(b);
+                text[kept++] = static_cast<char>(b);
             } else {
-                out[kept++] = kStandIns[carried_.count() % 2];
+                text[kept++] = next_stand_in();
                 carried_.push(c);
             }
         }
+        cut_at_ = i;
         cut_ = n - i;
-        std::memmove(raw_.data(), raw_.data() + i, cut_);
         return kept;
     }
+
+    // The character at bytes[i] and how many bytes it has; 0 when it is cut
+    // by the end of what has been read so far.
+    size_t decode_character(std::string_view bytes, size_t i, char32_t& c) const {
+        const auto lead = static_cast<unsigned char>(bytes[i]);
+        if (utf8_sequence_length(lead) > bytes.size() - i && left_ > 0) return 0;
+        if (const size_t length = decode_utf8_char(bytes, i, c)) return length;
+        // The file changed since the first pass; its bytes go on as
+        // Windows-1252 characters rather than being lost.
+        c = lead;
+        return 1;
+    }
+
+    char next_stand_in() const { return static_cast<char>(kStandIns[carried_.count() % 2]); }
 
     const StreamIo& io_;
     bool utf8_;
     std::uint64_t left_;
     CarriedCharacters& carried_;
-    std::string raw_;
-    std::string converted_;
-    size_t cut_ = 0;  // bytes of a UTF-8 sequence kept for the next read
+    std::string bytes_;
+    size_t cut_at_ = 0;  // where the bytes of a UTF-8 sequence cut by the end of a read begin
+    size_t cut_ = 0;     // and how many there are, kept for the next read
     bool failed_ = false;
 };
 
@@ -337,29 +317,34 @@ public:
         if (used_ == kChunk) flush();
         buffer_[used_++] = c;
     }
-    // Engine bytes as UTF-8, each its Windows-1252 character.
-    void put_as_utf8(const char* bytes, size_t n) {
-        const auto& table = utf8_of_byte();
-        constexpr size_t kPiece = kChunk / 4;
-        for (size_t done = 0; done < n; done += kPiece) {
+    // Engine bytes as UTF-8, each its Windows-1252 character, up to the
+    // first stand-in; returns how many bytes were taken.
+    size_t put_as_utf8(const char* bytes, size_t n) {
+        constexpr size_t kPiece = kChunk / kLongestUtf8OfByte;
+        for (size_t done = 0; done < n;) {
             const size_t piece = std::min(kPiece, n - done);
-            if (used_ + 4 * piece > kChunk) flush();
+            if (used_ + kLongestUtf8OfByte * piece > kChunk) flush();
             char* out = buffer_.get() + used_;
-            const size_t end = done + piece;
-            for (size_t i = done; i < end;) {
-                // Eight ASCII bytes are their own UTF-8.
-                if (i + 8 <= end && !has_high_byte(reinterpret_cast<const unsigned char*>(bytes) + i)) {
-                    std::memcpy(out, bytes + i, 8);
-                    out += 8;
-                    i += 8;
-                    continue;
+            const char* in = bytes + done;
+            const char* const end = in + piece;
+            while (in != end) {
+                const size_t run = copy_ascii_run(in, static_cast<size_t>(end - in), out);  // ASCII is its own UTF-8
+                out += run;
+                in += run;
+                if (in == end) break;
+                const auto& utf8 = kUtf8OfHighByte[static_cast<unsigned char>(*in) - 0x80];
+                if (utf8.size == 0) {
+                    used_ = static_cast<size_t>(out - buffer_.get());
+                    return static_cast<size_t>(in - bytes);
                 }
-                const auto& utf8 = table[static_cast<unsigned char>(bytes[i++])];
-                std::memcpy(out, utf8.bytes, 4);  // the buffer has room for all four
+                std::memcpy(out, utf8.bytes, sizeof utf8.bytes);
                 out += utf8.size;
+                ++in;
             }
             used_ = static_cast<size_t>(out - buffer_.get());
+            done += piece;
         }
+        return n;
     }
     bool flush() {
         write(buffer_.get(), used_);
@@ -417,14 +402,8 @@ private:
     void decode(const char* bytes, size_t n) {
         for (size_t i = 0; i < n; ++i) {
             // A run without a stand-in goes out whole.
-            size_t run = i;
-            const auto* const unsigned_bytes = reinterpret_cast<const unsigned char*>(bytes);
-            while (run + 8 <= n && !has_high_byte(unsigned_bytes + run)) run += 8;  // the stand-ins are not ASCII
-            while (run < n && !is_stand_in(unsigned_bytes[run])) ++run;
-            if (utf8_) writer_.put_as_utf8(bytes + i, run - i);
-            else writer_.put(bytes + i, run - i);
-            if (run == n) return;
-            i = run;
+            i += utf8_ ? writer_.put_as_utf8(bytes + i, n - i) : put_1252_run(bytes + i, n - i);
+            if (i == n) return;
             const auto b = static_cast<unsigned char>(bytes[i]);
             const std::uint64_t group = b == current_stand_in_ ? groups_ : groups_ + 1;
             if (group > carried_.count() && !source_.exhausted()) {
@@ -435,10 +414,14 @@ private:
             groups_ = group;
             // More groups than carried characters cannot come from the text;
             // such a byte keeps its own character rather than being dropped.
-            if (groups_ <= carried_.count()) put_character(carried_.take(groups_ - 1));
-            else if (utf8_) writer_.put_as_utf8(bytes + i, 1);
-            else writer_.put(static_cast<char>(b));
+            put_character(groups_ <= carried_.count() ? carried_.take(groups_ - 1) : windows_1252_char(b));
         }
+    }
+
+    size_t put_1252_run(const char* bytes, size_t n) {
+        const size_t run = run_without<kStandIns[0], kStandIns[1]>(bytes, n);
+        writer_.put(bytes, run);
+        return run;
     }
 
     void put_character(char32_t c) {

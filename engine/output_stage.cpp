@@ -12,6 +12,7 @@
 #include <string_view>
 #include <utility>
 
+#include "byte_runs.h"
 #include "translation_state.h"
 
 namespace {
@@ -45,6 +46,14 @@ constexpr auto kLetterPosition = position_table(kAccentLetters);
 unsigned char accent_code(unsigned marker, char letter) {
     const unsigned l = kLetterPosition[static_cast<unsigned char>(letter)];
     return l == 0 ? 0 : kAccentCodes[marker - 1][l - 1];
+}
+
+// How many of the n bytes at p come before the next marker. The markers
+// are spelled out for the byte-run scan and checked against kAccentMarkers.
+template <unsigned char... Markers>
+size_t run_before_marker(const char* p, size_t n) {
+    static_assert(sizeof...(Markers) == kAccentMarkers.size() && (... && (kMarkerPosition[Markers] != 0)));
+    return run_without<Markers...>(p, n);
 }
 
 bool is_trailing_space(char c) {
@@ -151,22 +160,25 @@ size_t compose_accents_piece(const char* in, size_t n, char* out, unsigned& pend
         }
         pending_marker = 0;  // a marker that forms no code is dropped
     }
-    for (; i < n; ++i) {
-        const char c = in[i];
-        const unsigned marker = kMarkerPosition[static_cast<unsigned char>(c)];
-        if (marker == 0) {
-            out[kept++] = c;
-            continue;
-        }
+    while (i < n) {
+        // Most of the output holds no marker: it is skipped over, and moved
+        // only once a composition has made it shorter.
+        const size_t run = run_before_marker<'\'', ':', '^', '`', '~'>(in + i, n - i);
+        if (out + kept != in + i) std::memmove(out + kept, in + i, run);
+        kept += run;
+        i += run;
+        if (i == n) break;
+        const unsigned marker = kMarkerPosition[static_cast<unsigned char>(in[i])];
         if (i + 1 == n) {
             pending_marker = marker;  // its letter, if any, is in the next piece
             break;
         }
         if (const auto code = accent_code(marker, in[i + 1])) {
             out[kept++] = static_cast<char>(code);
-            ++i;
+            i += 2;
+        } else {
+            ++i;  // a marker that forms no code is dropped; the next one is examined anew
         }
-        // A marker that forms no code is dropped; the next one is examined anew.
     }
     return kept;
 }

@@ -38,6 +38,7 @@ void write_end_markers(ScannerState& s) {
 
 void empty_buffer(ScannerState& s) {
     s.run_state = -1;
+    s.set_run_rule = -1;
     s.buffered = 0;
     s.match_start = 0;
     s.match_length = 0;
@@ -49,6 +50,7 @@ void empty_buffer(ScannerState& s) {
 // front of the buffer; what lay before it has been consumed.
 void keep_pending_text(ScannerState& s) {
     s.run_state = -1;  // positions move
+    s.set_run_rule = -1;
     const int kept = s.buffered - s.match_start;
     std::memmove(s.buffer, s.buffer + s.match_start, static_cast<size_t>(kept));
     s.match_start = 0;
@@ -193,6 +195,9 @@ void set_up_match(int length) {
 
 bool length_allowed(std::uint64_t lengths, int length) { return (lengths >> std::min(length, 63)) & 1u; }
 
+// The bits of the lengths 1 to n in a limit's mask.
+std::uint64_t lengths_up_to(int n) { return n >= 63 ? ~std::uint64_t{1} : (std::uint64_t{1} << (n + 1)) - 2; }
+
 // The longest length below `below` and not below `floor` that `lengths`
 // lets the limited rule be offered at (bit min(n, 63)); floor - 1 if none.
 int highest_allowed_length(std::uint64_t lengths, int below, int floor) {
@@ -209,12 +214,35 @@ int highest_allowed_length(std::uint64_t lengths, int below, int floor) {
 // filter becomes the position's limit: the rule is offered only at the
 // lengths at which its action may accept. Leaving out the others changes
 // nothing, since there the action would reject without any other effect.
-void limit_by_filter(const CompiledRules& rules, int rule) {
+[[gnu::always_inline]] inline void limit_by_filter(const CompiledRules& rules, int rule) {
     const LengthFilter filter = rules.length_filters[rule];
     auto& s = scanner();
     if (filter == nullptr || s.plain_walk) return;
     s.limited_rule = rule;
     s.limited_lengths = filter(s.buffer + s.match_start);
+}
+
+enum class Offered { Accepted, Rejected, TooLarge };
+
+// Offers `rule` at `length`, unless the position's limit rules the length
+// out; an accepted match is consumed.
+[[gnu::always_inline]] inline Offered offer(const CompiledRules& rules, int rule, int length) {
+    if (length >= YYLMAX) return Offered::TooLarge;
+    auto& s = scanner();
+    if (rule != s.limited_rule) limit_by_filter(rules, rule);
+    if (rule == s.limited_rule && !length_allowed(s.limited_lengths, length)) return Offered::Rejected;
+    set_up_match(length);
+    s.offered_rule = rule;
+    if (rules.actions[rule]() != kActionAccepted) return Offered::Rejected;
+    s.match_start += length;
+    return Offered::Accepted;
+}
+
+// No rule takes this character: it is copied, as lex's default rule does.
+void copy_unmatched_char() {
+    set_up_match(1);
+    copy_match();
+    scanner().match_start += 1;
 }
 
 // Offers the candidates of the scanned text in order until an action
@@ -232,15 +260,9 @@ int take_match(const CompiledRules& rules, int longest) {
         for (const std::int16_t* candidate = candidate_rules + candidate_begin[state]; candidate != end; ++candidate) {
             const int rule = *candidate;
             const int length = rules.trailing_context[rule] ? head_length(rules, rule, whole) : whole;
-            if (length >= YYLMAX) return stop_scan(kTokenTooLarge);
-            if (rule != s.limited_rule) limit_by_filter(rules, rule);
-            if (rule == s.limited_rule && !length_allowed(s.limited_lengths, length)) continue;
-            set_up_match(length);
-            s.offered_rule = rule;
-            if (rules.actions[rule]() == kActionAccepted) {
-                s.match_start += length;
-                return 0;
-            }
+            const Offered offered = offer(rules, rule, length);
+            if (offered == Offered::Accepted) return 0;
+            if (offered == Offered::TooLarge) return stop_scan(kTokenTooLarge);
         }
         // In a loop state's run every length offers the loop's rule alone,
         // so the lengths the limit rules out for it can be passed over: the
@@ -248,11 +270,112 @@ int take_match(const CompiledRules& rules, int longest) {
         if (in_loop && s.limited_rule == rules.loop_rule[state] && s.limited_rule != 0)
             whole = highest_allowed_length(s.limited_lengths, whole, s.loop_from) + 1;
     }
-    // No rule takes this character: it is copied, as lex's default rule does.
-    set_up_match(1);
-    copy_match();
-    s.match_start += 1;
+    copy_unmatched_char();
     return 0;
+}
+
+// ---- Set rules without the automaton ------------------------------------
+//
+// Inside a word nearly every position is taken by a set rule (rule 56 copies
+// a letter after rule 15 missed), and the full scan there costs a run of the
+// automaton to the end of the word and a walk back over every length. Where
+// the automaton of the other rules shows that no other rule can match, the
+// candidates are exactly the set rules' own: a repeating rule at every length
+// of its run, and at length one each set rule whose set holds the character.
+// The scanner offers them in the walk's order (longest first, then by rule
+// number) with the same limits, so no action can tell the difference.
+
+// How many characters the automaton of the other rules may take before the
+// shortcut leaves the position to the full scan: enough for the short
+// patterns that start inside words, few enough that a long run of one (such
+// as "ooo...") costs the shortcut little at each position.
+constexpr int kOtherRulesLookahead = 12;
+
+// True when no rule but the set rules can match at the current position: the
+// automaton of the other rules stops inside the buffered text, within
+// kOtherRulesLookahead characters, without a state where one matches whole.
+// At the end markers more text might go on matching, so that is no answer;
+// nor is a state that goes back to itself, so as not to take a word at a
+// word start twice.
+bool only_set_rules_match(const CompiledRules& rules, int condition) {
+    const auto& s = scanner();
+    const auto* const text = reinterpret_cast<const unsigned char*>(s.buffer);
+    const size_t class_count = static_cast<size_t>(rules.other_class_count);
+    // The end markers are readable past the last character.
+    int at = s.match_start;
+    const size_t first = rules.other_class_of[text[at]];
+    const size_t second = rules.other_class_of[text[at + 1]];
+    int state = rules.other_two_steps[(static_cast<size_t>(condition) * class_count + first) * class_count + second];
+    switch (state) {
+        case kOtherDiesAtFirst: return at < s.buffered;
+        case kOtherDiesAtSecond: return at + 1 < s.buffered;
+        case kOtherEndsShortcut: return false;
+        default: break;
+    }
+    at += 2;
+    const int limit = std::min(s.buffered, s.match_start + kOtherRulesLookahead);
+    for (;;) {
+        const int next = rules.other_transitions[static_cast<size_t>(state) * class_count + rules.other_class_of[text[at]]];
+        if (next == kNoState) return at < s.buffered;
+        if (rules.other_ends_shortcut[next] != 0 || ++at >= limit) return false;
+        state = next;
+    }
+}
+
+// The length of the run of set rule `index`'s bytes from the current
+// position; 0 when it reaches the end of the buffered text, where more text
+// may go on with it. The run is remembered, so that the scans from the
+// positions inside it find its end without reading it again.
+int set_rule_run(const CompiledRules& rules, int index) {
+    auto& s = scanner();
+    const int start = s.match_start;
+    if (s.set_run_rule != index || start < s.set_run_start || start >= s.set_run_end) {
+        const auto* const text = reinterpret_cast<const unsigned char*>(s.buffer);
+        const std::uint64_t bit = std::uint64_t{1} << index;
+        int end = start;
+        while ((rules.set_rules_of_byte[text[end]] & bit) != 0) ++end;  // a NUL end marker is in no set
+        if (end >= s.buffered) return 0;
+        s.set_run_rule = index;
+        s.set_run_start = start;
+        s.set_run_end = end;
+    }
+    return s.set_run_end - start;
+}
+
+// Takes the match at the current position without the automaton where only
+// set rules can match and at most one of them repeats; false, having offered
+// nothing, where it cannot tell (the full scan decides there). A repeating
+// rule whose limit rules out every length of its run is not offered at all:
+// the walk would offer it at no length.
+bool take_set_rule_match(const CompiledRules& rules, int condition) {
+    auto& s = scanner();
+    if (s.plain_walk) return false;
+    const unsigned char first = static_cast<unsigned char>(s.buffer[s.match_start]);
+    const std::uint64_t matching = rules.set_rules_of_byte[first] & rules.set_rules_active[condition];
+    const std::uint64_t repeating = matching & rules.set_rules_repeating;
+    if ((repeating & (repeating - 1)) != 0) return false;
+    if (!only_set_rules_match(rules, condition)) return false;
+    s.limited_rule = 0;
+    std::uint64_t offered_at_one = matching;
+    if (repeating != 0) {
+        const int index = __builtin_ctzll(repeating);
+        const int run = set_rule_run(rules, index);
+        if (run == 0 || run >= YYLMAX) return false;  // past the buffered text; a token too large
+        const int rule = rules.set_rule[index];
+        limit_by_filter(rules, rule);
+        if (s.limited_rule == rule && (s.limited_lengths & lengths_up_to(run)) == 0) {
+            offered_at_one &= ~repeating;  // the limit rules it out at every length of its run
+        } else {
+            for (int length = run; length > 1; --length) {
+                if (offer(rules, rule, length) == Offered::Accepted) return true;
+                if (s.limited_rule == rule) length = highest_allowed_length(s.limited_lengths, length, 2) + 1;
+            }
+        }
+    }
+    for (std::uint64_t left = offered_at_one; left != 0; left &= left - 1)
+        if (offer(rules, rules.set_rule[__builtin_ctzll(left)], 1) == Offered::Accepted) return true;
+    copy_unmatched_char();
+    return true;
 }
 
 }  // namespace
@@ -262,7 +385,9 @@ int run_scanner(const CompiledRules& rules) {
     for (;;) {
         // One unsigned compare: a negative condition is above every count.
         const bool declared = static_cast<unsigned>(s.start_condition) < static_cast<unsigned>(rules.condition_count);
-        const int longest = scan_longest(rules, declared ? s.start_condition : INITIAL);
+        const int condition = declared ? s.start_condition : INITIAL;
+        if (take_set_rule_match(rules, condition)) continue;
+        const int longest = scan_longest(rules, condition);
         if (longest == kEndOfInput) {
             empty_buffer(s);  // the next scan starts clean, whatever this text was
             return 0;

@@ -58,9 +58,16 @@ struct ScannerState {
     int run_state = -1;
     int run_entry = 0;
     int run_end = 0;
-    // On, the scanner records every state, offers every candidate and
-    // ignores length filters and scanner_limit_rule: the plain walk the
-    // tests hold the jumps and limits against.
+    // The same for the repeated byte set of set rule set_run_rule (a bit
+    // number of the set rule masks, -1 for none): the run that starts at
+    // buffer position set_run_start ends at set_run_end.
+    int set_run_rule = -1;
+    int set_run_start = 0;
+    int set_run_end = 0;
+    // On, the scanner records every state, takes no set-rule shortcut,
+    // offers every candidate and ignores length filters and
+    // scanner_limit_rule: the plain walk the tests hold the jumps, the
+    // shortcut and the limits against.
     bool plain_walk = false;
 
     // The state reached after each character scanned for the current match.

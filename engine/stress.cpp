@@ -2,7 +2,6 @@
 #include "stress.h"
 
 #include <array>
-#include <cstring>
 
 #include "case_emit.h"
 #include "output_stage.h"
@@ -31,73 +30,81 @@ constexpr StressPrefix stress_prefixes[49] = {
 
 namespace {
 
-constexpr int kRingSize = 20;
 constexpr int kPrefixRows = sizeof stress_prefixes / sizeof stress_prefixes[0];
 
-// The rows of stress_prefixes by the five low bits of each of the first two
-// letters of their prefix (so the two cases of a letter meet), each slot's
-// rows in search order, so a search tries only rows that can begin the word.
-// Every prefix has at least two letters.
-constexpr unsigned kPrefixSlots = 1024;
+constexpr int prefix_length(const char* prefix) {
+    int length = 0;
+    while (prefix[length] != '\0') ++length;
+    return length;
+}
 
-constexpr unsigned prefix_slot(unsigned first, unsigned second) { return ((first & 31) << 5) | (second & 31); }
+constexpr int kLetters = 26;
+// Every node but the root stands for one letter of some prefix.
+constexpr int kTrieNodes = [] {
+    int nodes = 1;
+    for (const StressPrefix& row : stress_prefixes) nodes += prefix_length(row.prefix);
+    return nodes;
+}();
+static_assert(kTrieNodes <= 256, "node numbers are bytes");
 
-struct PrefixIndex {
-    std::array<signed char, kPrefixSlots> first_row{};
-    std::array<signed char, kPrefixRows> next_row{};
+// The prefixes of stress_prefixes as a trie over the letters, either case
+// alike: one step per letter of the word finds every row whose prefix
+// begins it. Each node carries the first row (in search order) whose prefix
+// ends there or at a node before it, so the last node reached answers the
+// search.
+struct PrefixTrie {
+    std::array<std::array<unsigned char, kLetters>, kTrieNodes> child{};  // 0: none (no node leads to the root)
+    std::array<signed char, kTrieNodes> first_row{};                       // -1: none
+    std::array<unsigned char, kPrefixRows> length{};                       // of each row's prefix
 };
 
-constexpr PrefixIndex build_prefix_index() {
-    PrefixIndex index;
-    index.first_row.fill(-1);
-    index.next_row.fill(-1);
-    for (int row = kPrefixRows - 1; row >= 0; --row) {
+constexpr PrefixTrie build_prefix_trie() {
+    PrefixTrie trie;
+    trie.first_row.fill(-1);
+    int nodes = 1;
+    for (int row = 0; row < kPrefixRows; ++row) {
         const char* prefix = stress_prefixes[row].prefix;
-        if (prefix[0] == '\0' || prefix[1] == '\0') throw "a stress prefix has fewer than two letters";
-        const unsigned slot = prefix_slot(static_cast<unsigned char>(prefix[0]), static_cast<unsigned char>(prefix[1]));
-        index.next_row[row] = index.first_row[slot];
-        index.first_row[slot] = static_cast<signed char>(row);
+        int node = 0;
+        for (const char* at = prefix; *at != '\0'; ++at) {
+            if (!is_ascii_lower(*at)) throw "a stress prefix holds a character other than a lower-case letter";
+            auto& next = trie.child[node][*at - 'a'];
+            if (next == 0) next = static_cast<unsigned char>(nodes++);
+            node = next;
+        }
+        if (trie.first_row[node] < 0) trie.first_row[node] = static_cast<signed char>(row);
+        trie.length[row] = static_cast<unsigned char>(prefix_length(prefix));
     }
-    return index;
+    // A parent's number is below its children's, so one pass in number
+    // order carries each row down to the nodes after it.
+    for (int node = 0; node < nodes; ++node) {
+        for (const unsigned char next : trie.child[node]) {
+            if (next == 0) continue;
+            const signed char above = trie.first_row[node];
+            if (above >= 0 && (trie.first_row[next] < 0 || above < trie.first_row[next])) trie.first_row[next] = above;
+        }
+    }
+    return trie;
 }
 
-constexpr PrefixIndex kPrefixIndex = build_prefix_index();
+constexpr PrefixTrie kPrefixTrie = build_prefix_trie();
 
-// The first character of text that is not white space (keys_equal skips
-// it), or its NUL.
-const char* skip_white_space(const char* text) {
-    while (is_white_space(static_cast<unsigned char>(*text))) ++text;
-    return text;
-}
-
-const StressPrefix* known_prefix_of(const char* word) {
-    const char* first = skip_white_space(word);
-    if (*first == '\0') return nullptr;
-    const char* second = skip_white_space(first + 1);
-    if (*second == '\0') return nullptr;  // too short for any prefix
-    const unsigned slot = prefix_slot(static_cast<unsigned char>(*first), static_cast<unsigned char>(*second));
-    for (int row = kPrefixIndex.first_row[slot]; row >= 0; row = kPrefixIndex.next_row[row]) {
-        if (keys_equal(stress_prefixes[row].prefix, word)) return &stress_prefixes[row];
+// The first row of stress_prefixes whose prefix begins the word as
+// keys_equal compares them (letters lowered, white space of the word
+// skipped), or -1.
+int known_prefix_row(const char* word) {
+    int node = 0;
+    for (;; ++word) {
+        const auto c = static_cast<unsigned char>(*word);
+        const int letter = kLetterNumber[c];
+        if (letter < 0) {
+            if (is_white_space(c)) continue;
+            break;  // the word's end, or a character no prefix holds
+        }
+        const int next = kPrefixTrie.child[node][letter];
+        if (next == 0) break;
+        node = next;
     }
-    return nullptr;
-}
-
-// -1 for a character that is no letter, 0 for a vowel (a, e, i, o, u in
-// either case), 1 for a consonant; y is a consonant here.
-constexpr std::array<signed char, 256> kLetterKind = [] {
-    std::array<signed char, 256> kinds{};
-    for (int c = 0; c < 256; ++c) {
-        if (!is_ascii_letter(c)) kinds[c] = -1;
-        else kinds[c] = char_in_set(to_ascii_lower(c), "aeiou") ? 0 : 1;
-    }
-    return kinds;
-}();
-
-// A vowel after a non-vowel starts a syllable: it takes the next flag.
-[[gnu::noinline]] void begin_syllable() {
-    auto& s = translation_state;
-    s.syllable_stressed = pop_stress(s.syllable_stressed);
-    ++s.syllable_count;
+    return kPrefixTrie.first_row[node];
 }
 
 }  // namespace
@@ -105,21 +112,14 @@ constexpr std::array<signed char, 256> kLetterKind = [] {
 void push_stress(int flag) {
     auto& ring = translation_state.stress_ring;
     ring.flags[ring.write_pos] = static_cast<unsigned char>(flag);
-    ring.write_pos = (ring.write_pos + 1) % kRingSize;
-}
-
-int pop_stress(int fallback) {
-    auto& ring = translation_state.stress_ring;
-    if (ring.read_pos == ring.write_pos) return fallback == 0 ? 1 : 0;
-    const int flag = ring.flags[ring.read_pos];
-    ring.read_pos = (ring.read_pos + 1) % kRingSize;
-    return flag;
+    ring.write_pos = following_slot(ring.write_pos);
 }
 
 void analyse_stress(const char* word) {
-    while (const StressPrefix* row = known_prefix_of(word)) {
-        for (int i = 0; i < row->flag_count; ++i) push_stress(row->flags[i]);
-        word += std::strlen(row->prefix);
+    for (int row; (row = known_prefix_row(word)) >= 0;) {
+        const StressPrefix& prefix = stress_prefixes[row];
+        for (int i = 0; i < prefix.flag_count; ++i) push_stress(prefix.flags[i]);
+        word += kPrefixTrie.length[row];
         if (*word == '\0') return;  // the prefixes are the whole word
     }
     push_stress(1);  // the first syllable after the known prefixes
@@ -139,25 +139,8 @@ void start_word(const char* word) {
 }
 
 void advance_syllables() {
-    // Most pieces are a character or two, so the walk is kept small enough
-    // to need hardly a register; a new vowel group and a trace mark, the
-    // rare steps, are calls.
-    auto& s = translation_state;
-    for (const char* at = yytext; *at != '\0'; ++at) {
-        const int kind = kLetterKind[static_cast<unsigned char>(*at)];
-        if (kind < 0) continue;  // "zo'n" keeps one vowel group
-        if (kind == 0) {
-            if (!s.in_vowel_group) begin_syllable();
-        } else if (s.in_vowel_group) {
-            trace_syllable_mark();  // a vowel group has ended
-        }
-        s.prev_letter_kind = s.last_letter_kind;
-        s.last_letter_kind = kind;
-        s.in_vowel_group = kind == 0;
-    }
+    for (const char* at = yytext; *at != '\0'; ++at) advance_syllables_over(static_cast<unsigned char>(*at));
 }
 
-void trace_syllable_mark() {
-    if (translation_state.trace_syllables) emit_string(translation_state.syllable_stressed == 1 ? "+" : "-");
-}
+void emit_syllable_mark() { emit_string(translation_state.syllable_stressed == 1 ? "+" : "-"); }
 

@@ -4,7 +4,8 @@
 
 // Stress flags of the word in hand, one per syllable (1 stressed).
 struct StressRing {
-    unsigned char flags[20] = {};
+    static constexpr int kSlots = 20;
+    unsigned char flags[kSlots] = {};
     int write_pos = 0;
     int read_pos = 0;
 };

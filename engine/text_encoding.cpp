@@ -1,7 +1,6 @@
 // The two text encodings the engine meets: Windows-1252, its own 8-bit code
 // page, and UTF-8, the encoding of Linux text. Strict UTF-8: overlong forms,
 // surrogates and code points above U+10FFFF are invalid.
-#include <array>
 #include <stdexcept>
 
 #include "text_encoding.h"
@@ -9,30 +8,14 @@
 
 namespace {
 
-// The characters of the bytes 0x80 to 0x9F. The five bytes Windows-1252
-// leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) stand for the C1 controls
-// of the same value, so that every byte survives a decode and encode.
-constexpr std::array<char32_t, 32> kHighControlRange = {
-    U'\u20AC', U'\u0081', U'\u201A', U'\u0192', U'\u201E', U'\u2026', U'\u2020', U'\u2021',
-    U'\u02C6', U'\u2030', U'\u0160', U'\u2039', U'\u0152', U'\u008D', U'\u017D', U'\u008F',
-    U'\u0090', U'\u2018', U'\u2019', U'\u201C', U'\u201D', U'\u2022', U'\u2013', U'\u2014',
-    U'\u02DC', U'\u2122', U'\u0161', U'\u203A', U'\u0153', U'\u009D', U'\u017E', U'\u0178',
-};
-
 constexpr char32_t kLastCodePoint = 0x10FFFF;
 
 bool is_surrogate(char32_t c) { return c >= 0xD800 && c <= 0xDFFF; }
 
-bool is_continuation(unsigned char b) { return (b & 0xC0) == 0x80; }
-
 }  // namespace
 
-size_t decode_utf8_char(std::string_view bytes, size_t pos, char32_t& out) {
+size_t decode_long_utf8_char(std::string_view bytes, size_t pos, char32_t& out) {
     const auto lead = static_cast<unsigned char>(bytes[pos]);
-    if (lead < 0x80) {
-        out = lead;
-        return 1;
-    }
     size_t length;
     char32_t smallest;  // below it the form is overlong
     if ((lead & 0xE0) == 0xC0) {
@@ -47,7 +30,7 @@ size_t decode_utf8_char(std::string_view bytes, size_t pos, char32_t& out) {
     if (bytes.size() - pos < length) return 0;
     for (size_t i = 1; i < length; ++i) {
         const auto b = static_cast<unsigned char>(bytes[pos + i]);
-        if (!is_continuation(b)) return 0;
+        if (!is_utf8_continuation(b)) return 0;
         out = (out << 6) | (b & 0x3F);
     }
     if (out < smallest || out > kLastCodePoint || is_surrogate(out)) return 0;
@@ -56,8 +39,8 @@ size_t decode_utf8_char(std::string_view bytes, size_t pos, char32_t& out) {
 
 std::optional<unsigned char> windows_1252_byte(char32_t c) {
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<unsigned char>(c);
-    for (size_t i = 0; i < kHighControlRange.size(); ++i) {
-        if (kHighControlRange[i] == c) return static_cast<unsigned char>(0x80 + i);
+    for (size_t i = 0; i < kWindows1252HighControlRange.size(); ++i) {
+        if (kWindows1252HighControlRange[i] == c) return static_cast<unsigned char>(0x80 + i);
     }
     return std::nullopt;
 }
@@ -115,10 +98,7 @@ std::string encode_utf8(std::u32string_view text) {
 std::u32string decode_windows_1252(std::string_view bytes) {
     std::u32string text;
     text.reserve(bytes.size());
-    for (const char ch : bytes) {
-        const auto b = static_cast<unsigned char>(ch);
-        text.push_back(b >= 0x80 && b < 0xA0 ? kHighControlRange[b - 0x80] : char32_t{b});
-    }
+    for (const char ch : bytes) text.push_back(windows_1252_char(static_cast<unsigned char>(ch)));
     return text;
 }
 

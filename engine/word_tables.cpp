@@ -2,6 +2,7 @@
 // words, emptying them, and the indexed lookups.
 #include "word_tables.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -51,32 +52,6 @@ bool hash_of_text(const char* text, int chain, unsigned& hash) {
 
 unsigned bucket_of(const WordTable& table, unsigned hash) { return hash & static_cast<unsigned>(table.buckets.size() - 1); }
 
-static_assert(WordTable::kStartSlots == 1u << 10);
-
-// The start slot of the first characters of a text, white space skipped, as
-// a key of the chain would fill it (0 for characters a short key lacks);
-// false when the text is too short for any key of the chain.
-bool start_slot_of_text(const char* text, int chain, unsigned& slot) {
-    unsigned leading[2] = {0, 0};
-    for (int taken = 0; taken < chain && taken < 2; ++text) {
-        const auto c = static_cast<unsigned char>(*text);
-        if (c == '\0') return false;
-        if (is_white_space(c)) continue;
-        leading[taken++] = c;
-    }
-    slot = start_slot(leading[0], leading[1]);
-    return true;
-}
-
-// Sets the key's bit in the prefix index.
-void index_prefix(WordTable& table, int chain, const char* key) {
-    std::uint32_t prefix = 0;
-    if (!prefix_of_text(key, chain < kPrefixChars ? chain : kPrefixChars, prefix)) return;  // never found
-    if (table.prefix_bits.empty()) table.prefix_bits.assign((size_t{1} << WordTable::kPrefixSlotBits) / 64, 0);
-    const unsigned slot = prefix_slot(chain, prefix);
-    table.prefix_bits[slot >> 6] |= std::uint64_t{1} << (slot & 63);
-}
-
 void add_entry(WordTable& table, char* key, char* replacement, bool owned) {
     auto* entry = static_cast<WordEntry*>(std::malloc(sizeof(WordEntry)));
     if (entry == nullptr) out_of_memory();
@@ -90,18 +65,12 @@ void add_entry(WordTable& table, char* key, char* replacement, bool owned) {
     // A key with white space can never be found; its hash only has to exist.
     if (!hash_of_text(key, chain, entry->hash)) entry->hash = 0;
     entry->next_in_bucket = nullptr;
-    unsigned slot = 0;
-    start_slot_of_text(key, chain, slot);  // a key too short for it can never be found
-    entry->start_slot = static_cast<unsigned short>(slot);
-    table.chains_by_start[slot] |= 1u << chain;
-    index_prefix(table, chain, key);
 }
 
 void clear_table(WordTable& table) {
     for (auto& head : table.chains) {
         for (WordEntry* entry = head; entry != nullptr;) {
             WordEntry* older = entry->next;
-            table.chains_by_start[entry->start_slot] = 0;
             if (entry->owned) {
                 std::free(entry->key);
                 std::free(entry->replacement);
@@ -112,12 +81,79 @@ void clear_table(WordTable& table) {
         head = nullptr;
     }
     table.buckets.clear();
-    table.prefix_bits.clear();
+    std::fill(std::begin(table.short_prefix_chains), std::end(table.short_prefix_chains), 0);
+    std::fill(std::begin(table.third_letter_blocks), std::end(table.third_letter_blocks), 0);
+    table.three_letter_chains.clear();
+    table.four_letter_codes.clear();
+    table.four_letter_chains.clear();
+}
+
+// The letter numbers of the key's first (up to four) characters, up to the
+// first that is no letter; returns how many.
+int leading_letters(const char* key, int (&letters)[4]) {
+    int count = 0;
+    while (count < 4 && (letters[count] = kLetterNumber[static_cast<unsigned char>(key[count])]) >= 0) ++count;
+    return count;
+}
+
+void add_four_letter_prefix(WordTable& table, std::uint32_t code, std::uint64_t chains) {
+    const auto last_slot = static_cast<std::uint32_t>(table.four_letter_codes.size() - 1);
+    std::uint32_t slot = first_slot_of(code, last_slot);
+    while (table.four_letter_codes[slot] != 0 && table.four_letter_codes[slot] != code + 1) slot = (slot + 1) & last_slot;
+    table.four_letter_codes[slot] = code + 1;
+    table.four_letter_chains[slot] |= chains;
+}
+
+// Marks the key's chain at each of its letter prefixes. A key that matches
+// a text begins with the text's first letters, so a chain left unmarked at
+// them holds no key the text can match.
+void index_letter_prefixes(WordTable& table) {
+    constexpr int kLetters = WordTable::kLetters;
+    int blocks = 1;  // block 0 stays all zeros
+    size_t four_letter_keys = 0;
+    for (const WordEntry* head : table.chains) {
+        for (const WordEntry* entry = head; entry != nullptr; entry = entry->next) {
+            int letters[4];
+            const int count = leading_letters(entry->key, letters);
+            if (count < 3) continue;
+            auto& block = table.third_letter_blocks[kLetters * letters[0] + letters[1]];
+            if (block == 0) block = static_cast<std::uint16_t>(blocks++);
+            four_letter_keys += count >= 4;
+        }
+    }
+    table.three_letter_chains.assign(static_cast<size_t>(kLetters * blocks), 0);
+    // A walk may reach four letters through a key such as "abc-d", with
+    // no key of four letters in the table: the hash table is never empty.
+    size_t slots = 16;  // at most half of them taken
+    while (slots < 2 * four_letter_keys) slots *= 2;
+    table.four_letter_codes.assign(slots, 0);
+    table.four_letter_chains.assign(slots, 0);
+    for (const WordEntry* head : table.chains) {
+        for (const WordEntry* entry = head; entry != nullptr; entry = entry->next) {
+            const std::uint64_t chains = chain_bits(entry->chain);
+            int letters[4];
+            const int count = leading_letters(entry->key, letters);
+            if (count >= 1) table.short_prefix_chains[letters[0]] |= chains;
+            if (count < 2) continue;
+            const int pair = kLetters * letters[0] + letters[1];
+            table.short_prefix_chains[kLetters + pair] |= chains;
+            if (count < 3) continue;
+            table.three_letter_chains[kLetters * table.third_letter_blocks[pair] + letters[2]] |= chains;
+            if (count < 4) continue;
+            add_four_letter_prefix(table, static_cast<std::uint32_t>((pair * kLetters + letters[2]) * kLetters + letters[3]), chains);
+        }
+    }
+    for (int first = 0; first < kLetters; ++first) {
+        const std::uint64_t one_letter_key = table.short_prefix_chains[first] & chain_bits(1);
+        for (int second = 0; second < kLetters; ++second) table.short_prefix_chains[kLetters * (first + 1) + second] |= one_letter_key;
+    }
 }
 
 // Hangs every entry into its hash bucket, newest first within a chain as in
-// the chain itself, with buckets enough for one entry each.
+// the chain itself, with buckets enough for one entry each, and indexes
+// the letter prefixes.
 void index_table(WordTable& table) {
+    index_letter_prefixes(table);
     size_t entries = 0;
     for (const WordEntry* head : table.chains) {
         for (const WordEntry* entry = head; entry != nullptr; entry = entry->next) ++entries;
@@ -175,85 +211,29 @@ char* lowered_copy(const std::string& text) {
 // Emits the entry a walk of the chain would find (the newest whose key
 // keys_equal accepts for the text), if there is one.
 inline bool emit_found_entry(const WordTable& table, int chain, const char* text, int trace_number, const char* trace_name) {
-    return may_hold(table, chain, text) && prefix_may_hold(table, chain, text) &&
-           emit_hit(find_hashed_entry(table, chain, text), trace_number, trace_name);
+    return may_hold(table, chain, text) && emit_hit(find_hashed_entry(table, chain, text), trace_number, trace_name);
 }
 
 }  // namespace
 
-[[gnu::noinline]] bool may_hold_spaced(const WordTable& table, int chain, const char* text) {
-    unsigned slot = 0;
-    return start_slot_of_text(text, chain, slot) && chain_starts_with(table, chain, slot);
-}
-
-// Four bytes read from memory in the order prefix_of_text numbers them.
-std::uint32_t little_endian(std::uint32_t bytes) {
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
-    return __builtin_bswap32(bytes);
-#else
-    return bytes;
-#endif
-}
-
-bool prefix_of_text(const char* text, int count, std::uint32_t& prefix) {
-    std::uint32_t value = 0;
-    for (int taken = 0; taken < count; ++text) {
-        const unsigned c = kFoldedByte[static_cast<unsigned char>(*text)];
-        if (c > 0xFF) {
-            if (c == kEndMark) return false;
-            continue;  // white space
-        }
-        value |= c << (8 * taken++);
-    }
-    prefix = value;
-    return true;
-}
-
-std::uint64_t narrowed_by_prefix(const WordTable& table, const char* text, std::uint64_t lengths) {
-    if (table.prefix_bits.empty()) return lengths;
-    // The first four characters, lowered as letters are (the lengths that
-    // reach past the run's end need no characters from there).
-    std::uint32_t four = 0;
-    std::memcpy(&four, text, sizeof four);
-    four = little_endian(four) | 0x20202020u;
-    const auto has_prefix = [&](int chain, std::uint32_t prefix) {
-        const unsigned slot = prefix_slot(chain, prefix);
-        return (table.prefix_bits[slot >> 6] >> (slot & 63)) & 1u;
-    };
-    constexpr int kLongest = WordTable::kChains - 1;
-    std::uint64_t kept = 0;
-    for (std::uint64_t rest = lengths & ((std::uint64_t{1} << kLongest) - 1); rest != 0; rest &= rest - 1) {
-        const int n = __builtin_ctzll(rest);
-        const std::uint32_t prefix = n < kPrefixChars ? four & ((1u << (8 * n)) - 1) : four;
-        if (has_prefix(n, prefix)) kept |= std::uint64_t{1} << n;
-    }
-    const std::uint64_t long_lengths = lengths & (~std::uint64_t{0} << kLongest);
-    if (long_lengths != 0 && has_prefix(kLongest, four)) kept |= long_lengths;
-    return kept;
-}
-
 std::uint64_t two_word_lengths_that_may_hold(const WordTable& table, const char* text) {
-    constexpr std::uint64_t kEvery = ~std::uint64_t{0};
     // Most words begin no key at all: then no length of the two words can
     // hold one, and the white space need not be counted.
-    const unsigned first = static_cast<unsigned char>(text[0]);
-    const unsigned next = static_cast<unsigned char>(text[1]);
-    if (is_ascii_letter(first) && is_ascii_letter(next) && table.chains_by_start[start_slot(first, next)] == 0) return 0;
+    if (chains_by_letters(table, text) == 0) return 0;
     int letters = 0;
     while (is_ascii_letter(static_cast<unsigned char>(text[letters]))) ++letters;
     int spaces = 0;
     while (is_white_space(static_cast<unsigned char>(text[letters + spaces]))) ++spaces;
     if (letters == 0 || spaces == 0 || spaces > 40 || !is_ascii_letter(static_cast<unsigned char>(text[letters + spaces])))
-        return kEvery;
+        return kEveryChain;
     // Every such prefix that reaches into the second word has the same two
-    // leading characters that are not white space, so one start slot
-    // serves them all; n characters hold n - spaces of the chain's count.
-    const unsigned second = static_cast<unsigned char>(letters > 1 ? text[1] : text[letters + spaces]);
-    const unsigned chains = table.chains_by_start[start_slot(static_cast<unsigned char>(text[0]), second)];
-    constexpr int kLongest = WordTable::kChains - 1;
-    std::uint64_t lengths = static_cast<std::uint64_t>(chains & ((1u << kLongest) - 4)) << spaces;  // chains 2 .. kLongest - 1
-    if ((chains >> kLongest) & 1u) lengths |= kEvery << (kLongest + spaces);
-    return lengths;
+    // leading letters, so the chains of that prefix serve them all (chain 2
+    // and up: two letters at least); n characters hold n - spaces of the
+    // chain's count, and chain 20's bits stay within 63 after the shift.
+    const int first = kLetterNumber[static_cast<unsigned char>(text[0])];
+    const int second = kLetterNumber[static_cast<unsigned char>(letters > 1 ? text[1] : text[letters + spaces])];
+    const std::uint64_t chains = table.short_prefix_chains[WordTable::kLetters * (first + 1) + second];
+    return (chains & ~std::uint64_t{0x3}) << spaces;
 }
 
 void clear_word_tables() {

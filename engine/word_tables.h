@@ -8,92 +8,76 @@
 #include <vector>
 
 #include "builtin_words.h"
+#include "case_emit.h"
 #include "translate.h"
 #include "word_table_state.h"
 
 // The chain of keys of `length` characters.
 inline int chain_of_length(size_t length) { return length < WordTable::kChains - 1 ? static_cast<int>(length) : WordTable::kChains - 1; }
-inline unsigned start_slot(unsigned first, unsigned second) { return ((first & 31) << 5) | (second & 31); }
-inline bool chain_starts_with(const WordTable& table, int chain, unsigned slot) { return (table.chains_by_start[slot] >> chain) & 1u; }
 
-// may_hold for text with white space (or its end) among its first two
-// characters.
-bool may_hold_spaced(const WordTable& table, int chain, const char* text);
+// Chain bits (see WordTable): bit n for chain n below 20, bits 20 to 63 for
+// chain 20.
+constexpr std::uint64_t kEveryChain = ~std::uint64_t{0};
+constexpr std::uint64_t chain_bits(int chain) {
+    return chain < WordTable::kChains - 1 ? std::uint64_t{1} << chain : kEveryChain << (WordTable::kChains - 1);
+}
 
-// False when no key of the chain can match the text. Most lookups end
-// here, so the usual case (no white space among the first two characters)
-// is small and inline.
-inline bool may_hold(const WordTable& table, int chain, const char* text) {
-    const unsigned first = static_cast<unsigned char>(text[0]);
-    if (first > ' ') {
-        if (chain == 1) return chain_starts_with(table, chain, start_slot(first, 0));
-        const unsigned second = static_cast<unsigned char>(text[1]);
-        if (second > ' ') return chain_starts_with(table, chain, start_slot(first, second));
+// The slot of the hash table of four-letter prefixes where the search for
+// a code begins.
+inline std::uint32_t first_slot_of(std::uint32_t code, std::uint32_t last_slot) {
+    const std::uint32_t mixed = code * 0x9E3779B1u;
+    return (mixed ^ (mixed >> 16)) & last_slot;
+}
+
+// The chain bits of a prefix of four letters, from its code.
+inline std::uint64_t four_letter_prefix_chains(const WordTable& table, std::uint32_t code) {
+    const auto last_slot = static_cast<std::uint32_t>(table.four_letter_codes.size() - 1);
+    for (std::uint32_t slot = first_slot_of(code, last_slot);; slot = (slot + 1) & last_slot) {
+        const std::uint32_t stored = table.four_letter_codes[slot];
+        if (stored == code + 1) return table.four_letter_chains[slot];
+        if (stored == 0) return 0;
     }
-    return may_hold_spaced(table, chain, text);
 }
 
-// The prefix index of WordTable: the first min(chain, 4) characters that
-// are not white space, lowered, as one number (kEndMark when the text ends
-// before them), and the bit of that number in a chain.
-constexpr int kPrefixChars = 4;
-inline unsigned prefix_slot(int chain, std::uint32_t prefix) {
-    const std::uint32_t mixed = (prefix * 0x9E3779B1u) ^ (static_cast<std::uint32_t>(chain) * 0x85EBCA6Bu);
-    return (mixed * 0xC2B2AE35u) >> (32 - WordTable::kPrefixSlotBits);
-}
-inline bool prefix_bit(const WordTable& table, int chain, std::uint32_t prefix) {
-    if (table.prefix_bits.empty()) return false;
-    const unsigned slot = prefix_slot(chain, prefix);
-    return (table.prefix_bits[slot >> 6] >> (slot & 63)) & 1u;
-}
-// The number of the first `count` characters of the text that are not
-// white space; false when the text ends before them.
-bool prefix_of_text(const char* text, int count, std::uint32_t& prefix);
-
-// False when no key of the chain begins with the text's first characters
-// (white space skipped), as keys_equal compares them.
-inline bool prefix_may_hold(const WordTable& table, int chain, const char* text) {
-    std::uint32_t prefix = 0;
-    return prefix_of_text(text, chain < kPrefixChars ? chain : kPrefixChars, prefix) && prefix_bit(table, chain, prefix);
-}
-
-// Bit min(n, 63) set when may_hold could be true for the first n
-// characters of the text, whose first two characters are the same for
-// every n >= 2. Text with white space (or its end) among its first two
-// characters gets every bit.
-inline std::uint64_t lengths_that_may_hold(const WordTable& table, const char* text) {
-    const unsigned first = static_cast<unsigned char>(text[0]);
-    const unsigned second = static_cast<unsigned char>(text[1]);
-    if (first <= ' ' || second <= ' ') return ~std::uint64_t{0};
-    constexpr unsigned kLongest = WordTable::kChains - 1;  // the chain of keys of kLongest or more characters
-    const std::uint64_t two_or_more = table.chains_by_start[start_slot(first, second)];
-    std::uint64_t lengths = two_or_more & ((std::uint64_t{1} << kLongest) - 4);  // lengths 2 .. kLongest - 1
-    if ((two_or_more >> kLongest) & 1u) lengths |= ~std::uint64_t{0} << kLongest;
-    if (chain_starts_with(table, 1, start_slot(first, 0))) lengths |= 2;
-    return lengths;
+// Among the `wanted` chain bits, those of the chains that may hold a key
+// matching the text's first n characters (as keys_equal compares them), for
+// every n: from the letters the text begins with, up to four. A bit for n
+// up to that run of letters is exact (a key of n < 20 characters is the
+// text's first n); beyond it bits are kept only for chains with keys that
+// begin with those letters. A text that begins with no letter gets every
+// bit. (Bits outside `wanted` may be set or not.) Inline: rule 15 asks at
+// nearly every letter, and most walks end at the first or second letter.
+inline std::uint64_t chains_by_letters(const WordTable& table, const char* text, std::uint64_t wanted = kEveryChain) {
+    constexpr int kLetters = WordTable::kLetters;
+    const auto* at = reinterpret_cast<const unsigned char*>(text);
+    const int a = kLetterNumber[at[0]];
+    if (a < 0) return kEveryChain;
+    const int b = kLetterNumber[at[1]];
+    if (b < 0) return table.short_prefix_chains[a];
+    const int pair = kLetters * a + b;
+    std::uint64_t chains = table.short_prefix_chains[kLetters + pair];
+    // Each step goes on only while a wanted chain of keys longer than the
+    // letters so far may begin with them; the bits below stay as they are.
+    const int c = kLetterNumber[at[2]];
+    if (c < 0 || (chains & wanted) < (1u << 3)) return chains;
+    chains = (chains & 0x6u) | table.three_letter_chains[kLetters * table.third_letter_blocks[pair] + c];
+    const int d = kLetterNumber[at[3]];
+    if (d < 0 || (chains & wanted) < (1u << 4)) return chains;
+    const auto four = static_cast<std::uint32_t>((pair * kLetters + c) * kLetters + d);
+    return (chains & 0xEu) | four_letter_prefix_chains(table, four);
 }
 
-// The lengths of a run of letters (from lengths_that_may_hold, with the
-// first two characters letters) whose chains hold a key that begins with
-// the run's first min(n, 4) letters, by the prefix index.
-std::uint64_t narrowed_by_prefix(const WordTable& table, const char* text, std::uint64_t lengths);
-
-// lengths_that_may_hold for a run of letters, narrowed by the prefix
-// index: bit n is kept only when some key of n's chain begins with the
-// run's first min(n, 4) letters (bits for lengths beyond the run are
-// meaningless). Most runs have no length at all, which needs no call.
-inline std::uint64_t letter_run_lengths_that_may_hold(const WordTable& table, const char* text) {
-    const std::uint64_t lengths = lengths_that_may_hold(table, text);
-    // No length, or white space among the first two characters: not a run.
-    if (lengths == 0 || lengths == ~std::uint64_t{0}) return lengths;
-    return narrowed_by_prefix(table, text, lengths);
+// False when no key of the chain can match the text.
+inline bool may_hold(const WordTable& table, int chain, const char* text) {
+    const std::uint64_t bit = std::uint64_t{1} << chain;
+    return chains_by_letters(table, text, bit) & bit;
 }
 
 // For text that begins with two words separated by white space (letters,
 // white space, a letter): bit min(n, 63) set when may_hold could be true
 // for its first n characters (the two words' chain counts the characters
 // that are not white space). Every bit for other text, but none for text
-// whose first two letters begin no key.
+// whose first letters begin no key.
 std::uint64_t two_word_lengths_that_may_hold(const WordTable& table, const char* text);
 
 // Empties the tables and fills them: the three built-in lists, then the

@@ -6,8 +6,10 @@
 // - the output holds no NUL;
 // - a text without letters, accent markers and directives comes back as it
 //   was, but for its trailing white space, when no trace switch is on;
-// - the same text translated again from the same state comes out the same,
-//   so nothing of one scan (a scanner stop in particular) leaks into the next.
+// - the same text translated again from the same state, by the scanner's
+//   plain walk (no jumps over runs, no length filters, no set-rule
+//   shortcut), comes out the same: the shortcuts change nothing, and nothing
+//   of one scan (a scanner stop in particular) leaks into the next.
 // Texts with a long run of letters are passed over (has_slow_letter_run).
 #include <array>
 #include <cstring>
@@ -24,8 +26,9 @@ ByteCounts count_bytes(std::string_view text) {
     return counts;
 }
 
-std::string translate_from(uint8_t trace_bits, const std::string& input, TranslationOutcome& outcome) {
+std::string translate_from(uint8_t trace_bits, bool plain_walk, const std::string& input, TranslationOutcome& outcome) {
     reset_engine_state(trace_bits);
+    translation_state.scanner.plain_walk = plain_walk;
     std::string text = input;
     outcome = translate_text(text);
     return text;
@@ -69,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (has_slow_letter_run(text)) return -1;
 
     TranslationOutcome outcome;
-    const auto output = translate_from(trace_bits, input, outcome);
+    const auto output = translate_from(trace_bits, false, input, outcome);
     FUZZ_REQUIRE(output.find('\0') == std::string::npos, "NUL in the output of %s", printable(text).c_str());
     if (text.find("#%") == std::string_view::npos) check_high_bytes_kept(text, output);
     if (!any_trace_on() && passes_unchanged(text)) {
@@ -78,9 +81,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     TranslationOutcome again_outcome;
-    const auto again = translate_from(trace_bits, input, again_outcome);
+    const auto again = translate_from(trace_bits, true, input, again_outcome);
     FUZZ_REQUIRE(again == output && again_outcome == outcome,
-                 "a second translation differs\ntext:   %s\nfirst:  %s\nsecond: %s", printable(text).c_str(),
+                 "the plain walk's translation differs\ntext:   %s\nfirst:  %s\nplain:  %s", printable(text).c_str(),
                  printable(output).c_str(), printable(again).c_str());
     return 0;
 }

@@ -8,6 +8,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "compiled_rules.h"
+
 namespace {
 
 std::string quoted_path(const std::string& path) {
@@ -151,6 +153,68 @@ void write_tables(SourceWriter& w, const ScannerSource& source) {
     w.line("");
 }
 
+// The first two steps of the automaton of the other rules from each start
+// condition, by condition and the classes of two characters: the state
+// after them, or kOtherDiesAtFirst / kOtherDiesAtSecond when the automaton
+// has no transition for the first or the second, or kOtherEndsShortcut when
+// a state on the way ends the scanner's shortcut.
+std::vector<std::int16_t> other_two_steps(const Automaton& o, const std::vector<bool>& ends_shortcut) {
+    std::vector<std::int16_t> steps;
+    const auto step = [&](int state, int c) { return o.transitions[static_cast<size_t>(state * o.class_count + c)]; };
+    for (const int start : o.start_state) {
+        for (int first = 0; first < o.class_count; ++first) {
+            for (int second = 0; second < o.class_count; ++second) {
+                const int one = step(start, first);
+                const int two = one < 0 || ends_shortcut[one] ? one : step(one, second);
+                if (one < 0) steps.push_back(kOtherDiesAtFirst);
+                else if (ends_shortcut[one]) steps.push_back(kOtherEndsShortcut);
+                else if (two < 0) steps.push_back(kOtherDiesAtSecond);
+                else if (ends_shortcut[two]) steps.push_back(kOtherEndsShortcut);
+                else steps.push_back(static_cast<std::int16_t>(two));
+            }
+        }
+    }
+    return steps;
+}
+
+// The set rules, and the automaton of the other rules, which shows the
+// scanner where only set rules can match.
+void write_set_rule_tables(SourceWriter& w, const ScannerSource& source) {
+    const auto& set_rules = source.split.set_rules;
+    std::vector<std::int16_t> rule_numbers;
+    std::uint64_t repeating = 0;
+    std::vector<std::uint64_t> of_byte(256, 0);
+    std::vector<std::uint64_t> active(source.automaton.start_state.size(), 0);
+    for (size_t i = 0; i < set_rules.size(); ++i) {
+        const std::uint64_t bit = std::uint64_t{1} << i;
+        rule_numbers.push_back(static_cast<std::int16_t>(set_rules[i].rule));
+        if (set_rules[i].repeats) repeating |= bit;
+        for (int byte = 1; byte < 256; ++byte)
+            if (set_rules[i].set.test(static_cast<size_t>(byte))) of_byte[static_cast<size_t>(byte)] |= bit;
+        for (const int condition : set_rules[i].conditions) active[static_cast<size_t>(condition)] |= bit;
+    }
+    w.array("constexpr std::int16_t kSetRule[]", rule_numbers);
+    w.array("constexpr std::uint64_t kSetRulesOfByte[256]", of_byte);
+    w.array("constexpr std::uint64_t kSetRulesActive[]", active);
+    w.line("constexpr std::uint64_t kSetRulesRepeating = " + std::to_string(repeating) + "u;");
+    const Automaton& o = source.other_automaton;
+    w.array("constexpr std::uint8_t kOtherClassOf[256]", std::vector<int>(o.class_of.begin(), o.class_of.end()));
+    w.array("constexpr std::int16_t kOtherTransitions[]", o.transitions);
+    // Where a rule matches whole the shortcut cannot be taken; where the
+    // automaton goes back to the same state a long run may follow (a word at
+    // a word start), which the full scan takes at less cost.
+    std::vector<bool> ends_shortcut;
+    for (int state = 0; state < o.state_count; ++state) {
+        bool ends = false;
+        for (std::int32_t i = o.accept_begin[state]; i < o.accept_begin[state + 1]; ++i) ends = ends || o.accept_entries[i] > 0;
+        for (int c = 0; c < o.class_count; ++c) ends = ends || o.transitions[static_cast<size_t>(state * o.class_count + c)] == state;
+        ends_shortcut.push_back(ends);
+    }
+    w.array("constexpr std::uint8_t kOtherEndsShortcut[]", std::vector<int>(ends_shortcut.begin(), ends_shortcut.end()));
+    w.array("constexpr std::int16_t kOtherTwoSteps[]", other_two_steps(o, ends_shortcut));
+    w.line("");
+}
+
 std::string action_name(int rule) { return "rule_action_" + std::to_string(rule); }
 
 // One function per action, so the engine calls an action directly.
@@ -201,6 +265,9 @@ void write_rule_set(SourceWriter& w, const ScannerSource& source) {
     w.line("    kClassOf, kTransitions, kHasTransitions, kStartState,");
     w.line("    kAcceptBegin, kAcceptEntries, kCandidateBegin, kCandidateRules, kTrailingContext, kLoopRule, kActions,");
     w.line("    kLengthFilters, kHeadEndMask,");
+    w.line("    kSetRule, kSetRulesOfByte, kSetRulesActive, kSetRulesRepeating,");
+    w.line("    " + std::to_string(source.other_automaton.class_count) + ",  // character classes of the other rules");
+    w.line("    kOtherClassOf, kOtherTransitions, kOtherEndsShortcut, kOtherTwoSteps,");
     w.line("};");
 }
 
@@ -221,6 +288,7 @@ std::string generate_scanner_source(const ScannerSource& source) {
     w.line("namespace {");
     w.line("");
     write_tables(w, source);
+    write_set_rule_tables(w, source);
     write_actions(w, source);
     write_length_filters(w, source);
     write_rule_set(w, source);

@@ -73,9 +73,12 @@ int main(int argc, char** argv) {
         if (file.rules.size() > 32767) throw CompileError(file.rules.back().line, "more than 32767 rules");
         std::vector<bool> trailing_context(file.rules.size() + 1);
         for (const auto& p : patterns) trailing_context[static_cast<size_t>(p.rule)] = p.pattern.trailing_context.has_value();
-        const Automaton automaton = build_automaton(patterns, static_cast<int>(file.conditions.size()));
-        write_file(output_path,
-                   generate_scanner_source({file, automaton, trailing_context, rules_path, output_path}));
+        const int condition_count = static_cast<int>(file.conditions.size());
+        const Automaton automaton = build_automaton(patterns, condition_count);
+        const SetRuleSplit split = split_set_rules(patterns);
+        const Automaton other_automaton = build_automaton(split.other_rules, condition_count);
+        write_file(output_path, generate_scanner_source({file, automaton, split, other_automaton, trailing_context,
+                                                         rules_path, output_path}));
     } catch (const CompileError& error) {
         std::cerr << rules_path << ":" << error.line << ": error: " << error.what() << "\n";
         return 1;

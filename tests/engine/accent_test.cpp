@@ -203,7 +203,9 @@ TEST_F(AccentTest, UserWordsComeBeforeTheBuiltInLists) {
 }
 
 // The scanner jumps over the run of a state that only loops on itself and
-// passes over the lengths the limit of rule 15 rules out there; rules 11
+// passes over the lengths the limit of rule 15 rules out there; it offers
+// the set rules (8, 9, 15, 54 to 57) without the automaton where no other rule
+// can match; rules 11
 // and 15 are offered only at the lengths their filters let through, and rule
 // 15 passes over its lengths of 20 and more after a miss at such a length.
 // None of it may change a byte: random texts of long letter runs and of

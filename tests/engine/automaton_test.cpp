@@ -13,6 +13,7 @@
 
 #include "automaton.h"
 #include "pattern.h"
+#include "set_rules.h"
 
 namespace {
 
@@ -102,6 +103,36 @@ TEST(Automaton, NulIsAClassOfItsOwnWithoutTransitions) {
     EXPECT_EQ(a.class_of[0], 0);
     for (int b = 1; b < 256; ++b) EXPECT_NE(a.class_of[b], 0);
     for (int s = 0; s < a.state_count; ++s) EXPECT_EQ(a.transitions[static_cast<size_t>(s * a.class_count)], -1);
+}
+
+// The scanner offers set rules itself, as one byte set taken once or
+// repeated; anything else must stay with the automaton of the other rules.
+TEST(Automaton, SetRulesAreOneByteSetOnceOrRepeated) {
+    const struct {
+        const char* lex;
+        bool set_rule;
+        bool repeats;
+    } cases[] = {
+        {"{L}+", true, true},   {"[^a\\n]*", true, true}, {".", true, false},    {"\\377", true, false},
+        {"a+/b", false, false}, {"ab", false, false},     {"(a|b)+", false, false}, {"a?", false, false},
+        {"(a)+", true, true},   {"{L}+{L}", false, false},
+    };
+    std::vector<CompiledPattern> patterns;
+    for (const auto& c : cases)
+        patterns.push_back({static_cast<int>(patterns.size() + 1), {0, 2}, parse_rule_pattern(c.lex, kDefinitions)});
+    const SetRuleSplit split = split_set_rules(patterns);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const int rule = static_cast<int>(i + 1);
+        const auto found = std::find_if(split.set_rules.begin(), split.set_rules.end(), [&](const SetRule& r) { return r.rule == rule; });
+        const bool in_others = std::any_of(split.other_rules.begin(), split.other_rules.end(), [&](const CompiledPattern& p) { return p.rule == rule; });
+        ASSERT_EQ(found != split.set_rules.end(), cases[i].set_rule) << cases[i].lex;
+        EXPECT_NE(in_others, cases[i].set_rule) << cases[i].lex;
+        if (cases[i].set_rule) {
+            EXPECT_EQ(found->repeats, cases[i].repeats) << cases[i].lex;
+            EXPECT_EQ(found->conditions, (std::vector<int>{0, 2})) << cases[i].lex;
+        }
+    }
+    EXPECT_EQ(split.set_rules[0].set, parse_rule_pattern("[ab]", kDefinitions).head.set);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 // output that outgrows twice the text; and the input taken a line at a time.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 #include "pipeline.h"
@@ -95,6 +96,51 @@ TEST(TranslateText, OutputLongerThanTwiceTheTextIsKeptWhole) {
     std::string expected;
     for (int i = 0; i < 1000; ++i) expected += "0123456789";
     EXPECT_EQ(translated(std::string(1000, '*')), expected);
+}
+
+// Composition skips over long stretches without a marker: on long texts
+// with markers at every position of those stretches, cut into two pieces
+// anywhere, it must do what a plain walk over the whole text does.
+TEST(ComposeAccents, LongTextsInTwoPiecesAsAPlainWalk) {
+    constexpr std::string_view kMarkers = "':^`~";
+    // The code of each pair, from composing the pair alone.
+    auto code_of = [](char marker, char letter) {
+        std::string pair{marker, letter};
+        compose_accents(pair);
+        return pair.size() == 1 ? pair[0] : '\0';
+    };
+    auto plain_walk = [&](const std::string& text) {
+        std::string out;
+        for (size_t i = 0; i < text.size(); ++i) {
+            if (kMarkers.find(text[i]) == std::string_view::npos) {
+                out.push_back(text[i]);
+            } else if (i + 1 < text.size() && code_of(text[i], text[i + 1]) != '\0') {
+                out.push_back(code_of(text[i], text[i + 1]));
+                ++i;
+            }
+        }
+        return out;
+    };
+    std::mt19937 random(1216);
+    const std::string alphabet = "':^`~aeEnNx \xE9\x81";
+    for (int round = 0; round < 200; ++round) {
+        std::string text;
+        const size_t length = random() % 120;
+        const size_t density = 1 + random() % 40;  // about one byte in `density` from the alphabet, the rest 'b'
+        for (size_t i = 0; i < length; ++i) text.push_back(random() % density == 0 ? alphabet[random() % alphabet.size()] : 'b');
+        const std::string expected = plain_walk(text);
+        for (size_t split = 0; split <= text.size(); ++split) {
+            std::string out(text.size(), '\0');
+            unsigned pending = 0;
+            size_t kept = compose_accents_piece(text.data(), split, out.data(), pending);
+            kept += compose_accents_piece(text.data() + split, text.size() - split, out.data() + kept, pending);
+            out.resize(kept);
+            ASSERT_EQ(out, expected) << '"' << text << "\" split " << split;
+            std::string in_place = text;
+            compose_accents(in_place);
+            ASSERT_EQ(in_place, expected) << '"' << text << '"';
+        }
+    }
 }
 
 // The scanner takes its text a line at a time; input_next_line must hand

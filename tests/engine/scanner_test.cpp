@@ -380,13 +380,14 @@ TEST_F(ScannerTest, ScannerLimitGivesOutputSoFarAndTheUntouchedRest) {
 
 // A scan that reaches rule 2's loop state jumps to the end of the letter run
 // an earlier scan found, and passes over the lengths rule 2's filter rules
-// out. Random texts (runs across refills, at and past the match and buffer
+// out; where only set rules (2, 12, 16) can match, the scanner offers them
+// without the automaton. Random texts (runs across refills, at and past the match and buffer
 // limits, in every condition) with random answers must see the offers of the
 // plain walk but for those the filter rules out (the answers reject rule 2
 // there), with the same read-ahead and peeks.
 TEST_F(ScannerTest, JumpsOverLetterRunsOfferWhatThePlainWalkOffers) {
     std::mt19937 random(161226);
-    const char* const pieces[] = {"ab", "er", "a", "b", "c", "aab", "aabc", " ", "\n", ";", ".", "<x", ">", "@", "42", "mn", "ko", "7"};
+    const char* const pieces[] = {"ab", "er", "a", "b", "c", "aab", "aabc", " ", "\n", ";", ".", "<x", ">", "@", "42", "mn", "ko", "7", "\377\377"};
     // Long runs only where the filter lets every length from 63 on through:
     // the plain walk offers rule 2 at every length the filter rules out.
     const auto random_text = [&](bool long_runs) {

@@ -147,6 +147,77 @@ TEST_F(StreamTest, FileBytesInMemoryAsStreamed) {
     }
 }
 
+// Texts longer than a chunk, in which every kind of character falls at
+// every position of the encoders' sixteen-byte steps and at the chunk ends.
+TEST_F(StreamTest, SameAsTheWholeTextOnLongMixedTexts) {
+    const std::vector<std::string> pieces = {
+        "water ", "koud\n", "caf\xC3\xA9 ", "na\xC3\xAF" "ef ", "'e", ":u", "^a", "`e", "~n", "^", "'", ":",
+        "\xC2\xA0", "\xE2\x80\x9C", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\xC2\x81", "\xC2\x8D", "\xC2\x90",
+        "#%+d\n", "#%-d\n", "Het IS ", "<tag>", "\t", std::string(1, '\0'), "\xC3\x9C",
+    };
+    std::mt19937 random(1612);
+    for (int round = 0; round < 4; ++round) {
+        std::string text;
+        if (round < 3) {
+            // UTF-8; with a byte-order mark; Windows-1252 (the pieces it holds).
+            if (round == 1) text = kByteOrderMark;
+            while (text.size() < 150'000) {
+                const auto& piece = pieces[random() % pieces.size()];
+                if (round < 2) text += piece;
+                else if (const auto bytes = encode_windows_1252(decode_utf8(piece))) text += *bytes;
+            }
+        } else {
+            while (text.size() < 150'000) text.push_back(static_cast<char>(random() % 256));  // every byte
+        }
+        reset_translation_state();
+        TranslationOutcome outcome{};
+        const std::string expected = whole_file_translation(text, outcome);
+        reset_translation_state();
+        const auto got = streamed(text, {static_cast<size_t>(1 + random() % 70'000), 4093, 65536});
+        EXPECT_EQ(got.result.status, status_of(outcome)) << "round " << round;
+        ASSERT_TRUE(got.output == expected) << "round " << round;
+    }
+}
+
+// An input whose bytes changed between the two reads: what was valid UTF-8
+// when the encoding was decided keeps being read as UTF-8, and a byte that
+// no longer forms a character goes on as its Windows-1252 character.
+TEST_F(StreamTest, BytesChangedAfterTheEncodingWasDecided) {
+    const std::string first = "caf\xC3\xA9 water\n";
+    const std::string second = "caf\xE9\xA9 water\n";
+    const std::string read_as = "caf\xC3\xA9\xC2\xA9 water\n";
+    for (const size_t piece : {size_t{1}, size_t{4}, size_t{100}}) {
+        reset_translation_state();
+        TranslationOutcome outcome{};
+        const std::string expected = whole_file_translation(read_as, outcome);
+        reset_translation_state();
+        size_t at = 0;
+        int passes = 0;
+        std::string output;
+        const StreamIo io{
+            [&](char* into, size_t n) {
+                const std::string& input = passes > 1 ? second : first;
+                const size_t got = std::min({n, piece, input.size() - at});
+                std::memcpy(into, input.data() + at, got);
+                at += got;
+                return static_cast<long>(got);
+            },
+            [&](std::uint64_t offset) {
+                at = static_cast<size_t>(offset);
+                ++passes;
+                return true;
+            },
+            [&](const char* bytes, size_t n) {
+                output.append(bytes, n);
+                return true;
+            },
+        };
+        ++passes;
+        EXPECT_EQ(translate_stream(io).status, StreamStatus::Complete);
+        EXPECT_EQ(output, expected) << "pieces of " << piece;
+    }
+}
+
 TEST_F(StreamTest, FailuresAreToldApart) {
     const std::string input = "water en nog meer water\n";
     int reads = 0;

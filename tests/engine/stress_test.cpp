@@ -1,5 +1,9 @@
 // The syllable stress model: the prefix analysis, the ring, and the walk over
 // translated pieces.
+#include <cstring>
+#include <iterator>
+#include <random>
+#include <string>
 #include <vector>
 
 #include "accent_fixture.h"
@@ -56,6 +60,43 @@ TEST_F(StressTest, PrefixAnalysis) {
     for (const auto& c : cases) {
         analyse_stress(c.word);
         EXPECT_EQ(drain_ring(), c.flags) << c.word;
+    }
+}
+
+// The analysis finds its rows through a trie; it must push what a search
+// of the table row by row pushes (keys_equal against the rest of the word,
+// which then moves on by the prefix's length): random words built from the
+// prefixes' own pieces, in either case, some with white space and other
+// characters in them.
+TEST_F(StressTest, PrefixAnalysisAgreesWithTheRowByRowSearch) {
+    const auto searched_row_by_row = [](const char* word) {
+        std::vector<int> flags;
+        for (;;) {
+            const StressPrefix* found = nullptr;
+            for (const StressPrefix& row : stress_prefixes) {
+                if (keys_equal(row.prefix, word)) {
+                    found = &row;
+                    break;
+                }
+            }
+            if (found == nullptr) break;
+            flags.insert(flags.end(), found->flags, found->flags + found->flag_count);
+            word += std::strlen(found->prefix);
+            if (*word == '\0') return flags;
+        }
+        flags.push_back(1);
+        return flags;
+    };
+    std::mt19937 random(20261216);
+    const char* const pieces[] = {"ge", "be", "ver", "on", "der", "en", "ven", "te", "le", "o", "p", "aan",
+                                  "uit", "ren", "ker", "k", "i", "sie", "E", "GE", " ", "\n", "-", "'"};
+    for (int round = 0; round < 3000; ++round) {
+        std::string word;
+        for (int n = 1 + static_cast<int>(random() % 6); n > 0; --n) word += pieces[random() % std::size(pieces)];
+        if (random() % 2) word[0] = static_cast<char>(to_ascii_upper(static_cast<unsigned char>(word[0])));
+        translation_state.stress_ring = {};
+        analyse_stress(word.c_str());
+        EXPECT_EQ(drain_ring(), searched_row_by_row(word.c_str())) << '"' << word << '"';
     }
 }
 

@@ -223,11 +223,22 @@ TEST_F(WordTablesTest, IndexFindsWhatTheChainWalkFinds) {
     }
 }
 
-// Rule 15 lets the scanner skip the shorter pieces this mask rules out, so
-// it must agree with may_hold at every length, chain 1 and chain 20 included.
-TEST_F(WordTablesTest, LengthsThatMayHoldAgreeWithMayHold) {
-    add_user("q", "k", true);
-    add_user("Wabcdefghijklmnopqrstuvwxyz", "w", true);
+// Rule 15 lets the scanner skip the lengths whose bit this mask leaves
+// clear, and every lookup is turned away by it, so it must keep the bit of
+// every length at which the chain walk finds a key: chain 1 and chain 20
+// included, capitals and lower case alike, with white space or other
+// characters after the first letters.
+TEST_F(WordTablesTest, ChainsByLettersKeepEveryLengthThatHolds) {
+    std::mt19937 random(20261216);
+    std::vector<UserPair> pairs = {{"q", "k", true}, {"Wabcdefghijklmnopqrstuvwxyz", "w", true}, {"ab-c", "h", true},
+                                   {"abcdefghijklmnopqrstu", "l", true}, {"wa", "v", true}, {"wat", "v", true}};
+    for (int i = 0; i < 300; ++i) {
+        std::string key(std::uniform_int_distribution<int>(1, 24)(random), 'a');
+        for (char& c : key) c = "abcwAW"[random() % 6];
+        pairs.push_back({key, "r", true});
+    }
+    build_word_tables(pairs);
+    const WordTable& table = translation_state.part_words;
     const struct {
         const char* name;
         std::string text;
@@ -235,19 +246,28 @@ TEST_F(WordTablesTest, LengthsThatMayHoldAgreeWithMayHold) {
         {"built-in keys begin like this", "waterstaat"},
         {"capitals meet lower case", "WATERLANDSCHAPPEN"},
         {"a one-letter key", "qatar"},
-        {"only a key of 20 or more", std::string("wab") + std::string(70, 'c')},
+        {"only a key of 20 or more", "Wabcdefghijklmnopqrstuvwxyz" + std::string(70, 'c')},
+        {"a key of 21 letters and longer texts", "abcdefghijklmnopqrstuvw"},
+        {"a hyphen among the first letters", "ab-cd"},
         {"no key begins like this", "xyzzy"},
         {"white space first", " water"},
         {"white space second", "w\tater"},
+        {"white space third", "wa ter"},
     };
-    const WordTable& table = translation_state.part_words;
-    for (const auto& c : cases) {
-        const std::uint64_t lengths = lengths_that_may_hold(table, c.text.c_str());
-        for (size_t n = 1; n <= c.text.size(); ++n) {
-            const std::string piece = c.text.substr(0, n);
-            const bool allowed = (lengths >> std::min<size_t>(n, 63)) & 1u;
-            EXPECT_TRUE(allowed || !may_hold(table, chain_of_length(n), piece.c_str())) << c.name << ", length " << n;
+    const auto check = [&](const std::string& name, const std::string& text) {
+        const std::uint64_t chains = chains_by_letters(table, text.c_str());
+        for (size_t n = 1; n <= text.size(); ++n) {
+            const std::string piece = text.substr(0, n);
+            if (walk_chain(table, chain_of_length(n), piece.c_str()) == nullptr) continue;
+            EXPECT_TRUE((chains >> std::min<size_t>(n, 63)) & 1u) << name << ", length " << n;
         }
+    };
+    for (const auto& c : cases) check(c.name, c.text);
+    for (int i = 0; i < 3000; ++i) {
+        std::string text = pairs[random() % pairs.size()].key;
+        for (int more = static_cast<int>(random() % 30); more > 0; --more) text += "abcwAW \n-"[random() % 9];
+        if (random() % 2) text = text.substr(0, random() % text.size() + 1);
+        check("random", text);
     }
 }
 
