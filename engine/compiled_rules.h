@@ -26,6 +26,10 @@ using RuleAction = int (*)();
 // "%lengths FUNCTION" line before the rule.
 using LengthFilter = std::uint64_t (*)(const char* text);
 
+// Set rules, bit i for set rule i; a rule set's further set rules are left
+// to the automaton.
+using SetRuleMask = std::uint16_t;
+
 // No transition for this class.
 constexpr std::int16_t kNoState = -1;
 
@@ -40,15 +44,9 @@ struct CompiledRules {
     const std::uint8_t* has_transitions;  // [state_count] 0 for a dead end
     const std::int16_t* start_state;    // [condition_count]
 
-    // Accepting list of state s: accept_entries[accept_begin[s] ..
-    // accept_begin[s + 1]), in increasing rule number. Entry r > 0: rule r
-    // matches whole (head and trailing context) here. Entry -r: the head of
-    // trailing-context rule r can end here.
-    const std::int32_t* accept_begin;   // [state_count + 1]
-    const std::int16_t* accept_entries;
-    // The same lists with only the whole-match entries (r > 0), which are
-    // the candidates a state offers: candidate_rules[candidate_begin[s] ..
-    // candidate_begin[s + 1]).
+    // The candidates state s offers, the rules that match whole (head and
+    // trailing context) there, in increasing rule number:
+    // candidate_rules[candidate_begin[s] .. candidate_begin[s + 1]).
     const std::int32_t* candidate_begin;  // [state_count + 1]
     const std::int16_t* candidate_rules;
 
@@ -64,34 +62,38 @@ struct CompiledRules {
     const LengthFilter* length_filters;  // [rule_count + 1] by rule number, nullptr for none
 
     // By state, bit r set for each trailing-context rule r whose head can
-    // end there (entry -r); rules numbered 63 or more share bit 63.
+    // end there; rules numbered 63 or more share bit 63, and those whose head
+    // can end in state s are high_head_ends[high_head_begin[s] ..
+    // high_head_begin[s + 1]). A rule set without such rules has both empty,
+    // and they are never read.
     const std::uint64_t* head_end_mask;  // [state_count]
+    const std::int32_t* high_head_begin;  // [state_count + 1]
+    const std::int16_t* high_head_ends;
 
     // Set rules: rules whose whole pattern is one byte set, taken once or
     // repeated ("." or {LETTER}+), without trailing context; set rule i is
-    // bit i of a mask, numbered by increasing rule number.
-    const std::int16_t* set_rule;            // [set rule count] its rule number
-    const std::uint64_t* set_rules_of_byte;  // [256] those whose set holds the byte
-    const std::uint64_t* set_rules_active;   // [condition_count] those active in the condition
-    std::uint64_t set_rules_repeating;       // those that repeat
-    // The automaton of every other rule, in the same layout as the one
-    // above: where it has no match, only set rules can match. The scanner's
-    // shortcut past the automaton above ends at a state where a rule matches
-    // whole or that goes back to itself.
+    // bit i of a SetRuleMask, numbered by increasing rule number.
+    const std::int16_t* set_rule;           // [set rule count] its rule number
+    const SetRuleMask* set_rules_of_byte;   // [256] those whose set holds the byte
+    const SetRuleMask* set_rules_active;    // [condition_count] those active in the condition
+    SetRuleMask set_rules_repeating;        // those that repeat
+    // The automaton of every other rule, as the scanner's shortcut past the
+    // automaton above walks it: where it stops without a match, only set
+    // rules can match. The walk ends at a state where a rule matches whole
+    // or that goes back to itself. A step is a byte: the next state or one
+    // of the codes below. The first step from each condition's start is a
+    // table by byte.
     int other_class_count;
-    const std::uint8_t* other_class_of;      // [256]
-    const std::int16_t* other_transitions;   // [states * other_class_count]
-    const std::uint8_t* other_ends_shortcut;  // [states]
-    // Its first two steps from each condition's start:
-    // [(condition * other_class_count + first class) * other_class_count +
-    // second class], a state or one of the codes below.
-    const std::int16_t* other_two_steps;
+    const std::uint8_t* other_class_of;     // [256]
+    const std::uint8_t* other_transitions;  // [states * other_class_count]
+    const std::uint8_t* other_first_step;   // [condition_count * 256]
 };
 
-// Codes of other_two_steps.
-constexpr std::int16_t kOtherDiesAtFirst = -1;
-constexpr std::int16_t kOtherDiesAtSecond = -2;
-constexpr std::int16_t kOtherEndsShortcut = -3;
+// Codes of the shortcut's steps: no transition, and a state that ends the
+// walk. The states are numbered below them.
+constexpr std::uint8_t kOtherNoTransition = 255;
+constexpr std::uint8_t kOtherEndsShortcut = 254;
+constexpr int kOtherMaxStates = 254;
 
 // Scans the whole input with these rules (the body of every yylex).
 int run_scanner(const CompiledRules& rules);

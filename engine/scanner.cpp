@@ -164,9 +164,9 @@ int scan_longest(const CompiledRules& rules, int condition) {
 
 bool head_ends_in(const CompiledRules& rules, int state, int rule) {
     if (rule < 63) return (rules.head_end_mask[state] >> rule) & 1u;
-    const auto* begin = rules.accept_entries + rules.accept_begin[state];
-    const auto* end = rules.accept_entries + rules.accept_begin[state + 1];
-    return std::find(begin, end, -rule) != end;
+    const auto* begin = rules.high_head_ends + rules.high_head_begin[state];
+    const auto* end = rules.high_head_ends + rules.high_head_begin[state + 1];
+    return std::find(begin, end, rule) != end;
 }
 
 // The length of the head of trailing-context rule `rule` in a whole match
@@ -300,24 +300,17 @@ constexpr int kOtherRulesLookahead = 12;
 bool only_set_rules_match(const CompiledRules& rules, int condition) {
     const auto& s = scanner();
     const auto* const text = reinterpret_cast<const unsigned char*>(s.buffer);
-    const size_t class_count = static_cast<size_t>(rules.other_class_count);
-    // The end markers are readable past the last character.
+    const unsigned class_count = static_cast<unsigned>(rules.other_class_count);
     int at = s.match_start;
-    const size_t first = rules.other_class_of[text[at]];
-    const size_t second = rules.other_class_of[text[at + 1]];
-    int state = rules.other_two_steps[(static_cast<size_t>(condition) * class_count + first) * class_count + second];
-    switch (state) {
-        case kOtherDiesAtFirst: return at < s.buffered;
-        case kOtherDiesAtSecond: return at + 1 < s.buffered;
-        case kOtherEndsShortcut: return false;
-        default: break;
-    }
-    at += 2;
-    const int limit = std::min(s.buffered, s.match_start + kOtherRulesLookahead);
+    const int limit = std::min(s.buffered, at + kOtherRulesLookahead);
+    unsigned state = rules.other_first_step[static_cast<unsigned>(condition) * 256 + text[at]];
+    if (state == kOtherNoTransition) return at < s.buffered;
+    if (state == kOtherEndsShortcut) return false;
+    ++at;
     for (;;) {
-        const int next = rules.other_transitions[static_cast<size_t>(state) * class_count + rules.other_class_of[text[at]]];
-        if (next == kNoState) return at < s.buffered;
-        if (rules.other_ends_shortcut[next] != 0 || ++at >= limit) return false;
+        const unsigned next = rules.other_transitions[state * class_count + rules.other_class_of[text[at]]];
+        if (next == kOtherNoTransition) return at < s.buffered;
+        if (next == kOtherEndsShortcut || ++at >= limit) return false;
         state = next;
     }
 }
@@ -331,7 +324,7 @@ int set_rule_run(const CompiledRules& rules, int index) {
     const int start = s.match_start;
     if (s.set_run_rule != index || start < s.set_run_start || start >= s.set_run_end) {
         const auto* const text = reinterpret_cast<const unsigned char*>(s.buffer);
-        const std::uint64_t bit = std::uint64_t{1} << index;
+        const unsigned bit = 1u << index;
         int end = start;
         while ((rules.set_rules_of_byte[text[end]] & bit) != 0) ++end;  // a NUL end marker is in no set
         if (end >= s.buffered) return 0;
@@ -351,14 +344,14 @@ bool take_set_rule_match(const CompiledRules& rules, int condition) {
     auto& s = scanner();
     if (s.plain_walk) return false;
     const unsigned char first = static_cast<unsigned char>(s.buffer[s.match_start]);
-    const std::uint64_t matching = rules.set_rules_of_byte[first] & rules.set_rules_active[condition];
-    const std::uint64_t repeating = matching & rules.set_rules_repeating;
+    const unsigned matching = rules.set_rules_of_byte[first] & rules.set_rules_active[condition];
+    const unsigned repeating = matching & rules.set_rules_repeating;
     if ((repeating & (repeating - 1)) != 0) return false;
     if (!only_set_rules_match(rules, condition)) return false;
     s.limited_rule = 0;
-    std::uint64_t offered_at_one = matching;
+    unsigned offered_at_one = matching;
     if (repeating != 0) {
-        const int index = __builtin_ctzll(repeating);
+        const int index = __builtin_ctz(repeating);
         const int run = set_rule_run(rules, index);
         if (run == 0 || run >= YYLMAX) return false;  // past the buffered text; a token too large
         const int rule = rules.set_rule[index];
@@ -372,8 +365,8 @@ bool take_set_rule_match(const CompiledRules& rules, int condition) {
             }
         }
     }
-    for (std::uint64_t left = offered_at_one; left != 0; left &= left - 1)
-        if (offer(rules, rules.set_rule[__builtin_ctzll(left)], 1) == Offered::Accepted) return true;
+    for (unsigned left = offered_at_one; left != 0; left &= left - 1)
+        if (offer(rules, rules.set_rule[__builtin_ctz(left)], 1) == Offered::Accepted) return true;
     copy_unmatched_char();
     return true;
 }

@@ -134,14 +134,28 @@ std::vector<std::uint64_t> rule_masks(const Automaton& a, Picks wanted) {
     return masks;
 }
 
+// The head ends of trailing-context rules numbered 63 or more, which share
+// bit 63 of the head-end masks, as lists by state; both empty when there is
+// no such rule.
+std::pair<std::vector<std::int32_t>, std::vector<std::int16_t>> high_head_ends(const Automaton& a) {
+    std::vector<std::int32_t> begin;
+    std::vector<std::int16_t> rules;
+    for (int state = 0; state < a.state_count; ++state) {
+        begin.push_back(static_cast<std::int32_t>(rules.size()));
+        for (std::int32_t i = a.accept_begin[state]; i < a.accept_begin[state + 1]; ++i)
+            if (a.accept_entries[static_cast<size_t>(i)] <= -63) rules.push_back(static_cast<std::int16_t>(-a.accept_entries[static_cast<size_t>(i)]));
+    }
+    begin.push_back(static_cast<std::int32_t>(rules.size()));
+    if (rules.empty()) begin.clear();
+    return {begin, rules};
+}
+
 void write_tables(SourceWriter& w, const ScannerSource& source) {
     const Automaton& a = source.automaton;
     w.array("constexpr std::uint8_t kClassOf[256]", std::vector<int>(a.class_of.begin(), a.class_of.end()));
     w.array("constexpr std::int16_t kTransitions[]", a.transitions);
     w.array("constexpr std::uint8_t kHasTransitions[]", std::vector<int>(a.has_transitions.begin(), a.has_transitions.end()));
     w.array("constexpr std::int16_t kStartState[]", a.start_state);
-    w.array("constexpr std::int32_t kAcceptBegin[]", a.accept_begin);
-    w.array("constexpr std::int16_t kAcceptEntries[]", a.accept_entries);
     const auto [candidate_begin, candidate_rules] = whole_match_lists(a);
     w.array("constexpr std::int32_t kCandidateBegin[]", candidate_begin);
     w.array("constexpr std::int16_t kCandidateRules[]", candidate_rules);
@@ -150,31 +164,43 @@ void write_tables(SourceWriter& w, const ScannerSource& source) {
     w.array("constexpr std::uint8_t kTrailingContext[]", trailing);
     w.array("constexpr std::int16_t kLoopRule[]", loop_rules(a, source.trailing_context));
     w.array("constexpr std::uint64_t kHeadEndMask[]", rule_masks(a, [](int entry) { return -entry; }));
+    const auto [high_begin, high_rules] = high_head_ends(a);
+    w.array("constexpr std::int32_t kHighHeadBegin[]", high_begin);
+    w.array("constexpr std::int16_t kHighHeadEnds[]", high_rules);
     w.line("");
 }
 
-// The first two steps of the automaton of the other rules from each start
-// condition, by condition and the classes of two characters: the state
-// after them, or kOtherDiesAtFirst / kOtherDiesAtSecond when the automaton
-// has no transition for the first or the second, or kOtherEndsShortcut when
-// a state on the way ends the scanner's shortcut.
-std::vector<std::int16_t> other_two_steps(const Automaton& o, const std::vector<bool>& ends_shortcut) {
-    std::vector<std::int16_t> steps;
-    const auto step = [&](int state, int c) { return o.transitions[static_cast<size_t>(state * o.class_count + c)]; };
-    for (const int start : o.start_state) {
-        for (int first = 0; first < o.class_count; ++first) {
-            for (int second = 0; second < o.class_count; ++second) {
-                const int one = step(start, first);
-                const int two = one < 0 || ends_shortcut[one] ? one : step(one, second);
-                if (one < 0) steps.push_back(kOtherDiesAtFirst);
-                else if (ends_shortcut[one]) steps.push_back(kOtherEndsShortcut);
-                else if (two < 0) steps.push_back(kOtherDiesAtSecond);
-                else if (ends_shortcut[two]) steps.push_back(kOtherEndsShortcut);
-                else steps.push_back(static_cast<std::int16_t>(two));
-            }
-        }
+// The shortcut's automaton as the scanner steps it: each transition, and
+// each first step from a start state by byte, a state number or a code of
+// compiled_rules.h, the ends of the walk as kOtherEndsShortcut. A walk with more states than the codes leave
+// room for would not fit a byte; then every start ends it, and the scanner
+// never takes the shortcut.
+struct CodedShortcut {
+    std::vector<std::uint8_t> transitions;
+    std::vector<std::uint8_t> first_step;  // [condition * 256 + byte]
+};
+
+CodedShortcut coded_shortcut(const ShortcutAutomaton& o) {
+    std::vector<int> number;  // -1 for an end of the walk
+    int count = 0;
+    for (int state = 0; state < o.state_count; ++state) number.push_back(o.ends_walk[static_cast<size_t>(state)] ? -1 : count++);
+    const auto coded = [&](int state) {
+        if (state < 0) return kOtherNoTransition;
+        return number[static_cast<size_t>(state)] < 0 ? kOtherEndsShortcut : static_cast<std::uint8_t>(number[static_cast<size_t>(state)]);
+    };
+    CodedShortcut c;
+    if (count > kOtherMaxStates) {
+        c.first_step.assign(o.start_state.size() * 256, kOtherEndsShortcut);
+        return c;
     }
-    return steps;
+    for (int state = 0; state < o.state_count; ++state) {
+        if (o.ends_walk[static_cast<size_t>(state)]) continue;
+        for (int cls = 0; cls < o.class_count; ++cls) c.transitions.push_back(coded(o.transitions[static_cast<size_t>(state * o.class_count + cls)]));
+    }
+    for (const int start : o.start_state)
+        for (int byte = 0; byte < 256; ++byte)
+            c.first_step.push_back(coded(o.transitions[static_cast<size_t>(start * o.class_count + o.class_of[static_cast<size_t>(byte)])]));
+    return c;
 }
 
 // The set rules, and the automaton of the other rules, which shows the
@@ -182,11 +208,12 @@ std::vector<std::int16_t> other_two_steps(const Automaton& o, const std::vector<
 void write_set_rule_tables(SourceWriter& w, const ScannerSource& source) {
     const auto& set_rules = source.split.set_rules;
     std::vector<std::int16_t> rule_numbers;
-    std::uint64_t repeating = 0;
-    std::vector<std::uint64_t> of_byte(256, 0);
-    std::vector<std::uint64_t> active(source.automaton.start_state.size(), 0);
+    static_assert(kMaxSetRules <= 8 * sizeof(SetRuleMask));
+    unsigned repeating = 0;
+    std::vector<unsigned> of_byte(256, 0);
+    std::vector<unsigned> active(source.automaton.start_state.size(), 0);
     for (size_t i = 0; i < set_rules.size(); ++i) {
-        const std::uint64_t bit = std::uint64_t{1} << i;
+        const unsigned bit = 1u << i;
         rule_numbers.push_back(static_cast<std::int16_t>(set_rules[i].rule));
         if (set_rules[i].repeats) repeating |= bit;
         for (int byte = 1; byte < 256; ++byte)
@@ -194,24 +221,14 @@ void write_set_rule_tables(SourceWriter& w, const ScannerSource& source) {
         for (const int condition : set_rules[i].conditions) active[static_cast<size_t>(condition)] |= bit;
     }
     w.array("constexpr std::int16_t kSetRule[]", rule_numbers);
-    w.array("constexpr std::uint64_t kSetRulesOfByte[256]", of_byte);
-    w.array("constexpr std::uint64_t kSetRulesActive[]", active);
-    w.line("constexpr std::uint64_t kSetRulesRepeating = " + std::to_string(repeating) + "u;");
-    const Automaton& o = source.other_automaton;
+    w.array("constexpr SetRuleMask kSetRulesOfByte[256]", of_byte);
+    w.array("constexpr SetRuleMask kSetRulesActive[]", active);
+    w.line("constexpr SetRuleMask kSetRulesRepeating = " + std::to_string(repeating) + ";");
+    const ShortcutAutomaton& o = source.shortcut;
+    const CodedShortcut coded_steps = coded_shortcut(o);
     w.array("constexpr std::uint8_t kOtherClassOf[256]", std::vector<int>(o.class_of.begin(), o.class_of.end()));
-    w.array("constexpr std::int16_t kOtherTransitions[]", o.transitions);
-    // Where a rule matches whole the shortcut cannot be taken; where the
-    // automaton goes back to the same state a long run may follow (a word at
-    // a word start), which the full scan takes at less cost.
-    std::vector<bool> ends_shortcut;
-    for (int state = 0; state < o.state_count; ++state) {
-        bool ends = false;
-        for (std::int32_t i = o.accept_begin[state]; i < o.accept_begin[state + 1]; ++i) ends = ends || o.accept_entries[i] > 0;
-        for (int c = 0; c < o.class_count; ++c) ends = ends || o.transitions[static_cast<size_t>(state * o.class_count + c)] == state;
-        ends_shortcut.push_back(ends);
-    }
-    w.array("constexpr std::uint8_t kOtherEndsShortcut[]", std::vector<int>(ends_shortcut.begin(), ends_shortcut.end()));
-    w.array("constexpr std::int16_t kOtherTwoSteps[]", other_two_steps(o, ends_shortcut));
+    w.array("constexpr std::uint8_t kOtherTransitions[]", std::vector<int>(coded_steps.transitions.begin(), coded_steps.transitions.end()));
+    w.array("constexpr std::uint8_t kOtherFirstStep[]", std::vector<int>(coded_steps.first_step.begin(), coded_steps.first_step.end()));
     w.line("");
 }
 
@@ -263,11 +280,11 @@ void write_rule_set(SourceWriter& w, const ScannerSource& source) {
     w.line("    " + std::to_string(a.class_count) + ",  // character classes");
     w.line("    " + std::to_string(a.state_count) + ",  // states");
     w.line("    kClassOf, kTransitions, kHasTransitions, kStartState,");
-    w.line("    kAcceptBegin, kAcceptEntries, kCandidateBegin, kCandidateRules, kTrailingContext, kLoopRule, kActions,");
-    w.line("    kLengthFilters, kHeadEndMask,");
+    w.line("    kCandidateBegin, kCandidateRules, kTrailingContext, kLoopRule, kActions,");
+    w.line("    kLengthFilters, kHeadEndMask, kHighHeadBegin, kHighHeadEnds,");
     w.line("    kSetRule, kSetRulesOfByte, kSetRulesActive, kSetRulesRepeating,");
-    w.line("    " + std::to_string(source.other_automaton.class_count) + ",  // character classes of the other rules");
-    w.line("    kOtherClassOf, kOtherTransitions, kOtherEndsShortcut, kOtherTwoSteps,");
+    w.line("    " + std::to_string(source.shortcut.class_count) + ",  // character classes of the other rules");
+    w.line("    kOtherClassOf, kOtherTransitions, kOtherFirstStep,");
     w.line("};");
 }
 

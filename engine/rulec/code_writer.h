@@ -14,7 +14,7 @@ struct ScannerSource {
     const RulesFile& file;
     const Automaton& automaton;
     const SetRuleSplit& split;
-    const Automaton& other_automaton;  // of split.other_rules
+    const ShortcutAutomaton& shortcut;  // of split.other_rules
     const std::vector<bool>& trailing_context;  // by rule number, [0] unused
     std::string rules_path;   // for #line, so faults in actions point into the rules file
     std::string output_path;

@@ -76,8 +76,8 @@ int main(int argc, char** argv) {
         const int condition_count = static_cast<int>(file.conditions.size());
         const Automaton automaton = build_automaton(patterns, condition_count);
         const SetRuleSplit split = split_set_rules(patterns);
-        const Automaton other_automaton = build_automaton(split.other_rules, condition_count);
-        write_file(output_path, generate_scanner_source({file, automaton, split, other_automaton, trailing_context,
+        const ShortcutAutomaton shortcut = shortcut_automaton(build_automaton(split.other_rules, condition_count));
+        write_file(output_path, generate_scanner_source({file, automaton, split, shortcut, trailing_context,
                                                          rules_path, output_path}));
     } catch (const CompileError& error) {
         std::cerr << rules_path << ":" << error.line << ": error: " << error.what() << "\n";

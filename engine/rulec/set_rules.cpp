@@ -1,7 +1,11 @@
-// Tells set rules from the others.
+// Tells set rules from the others, and builds the automaton the scanner's
+// shortcut walks.
 #include "set_rules.h"
 
+#include <algorithm>
+#include <map>
 #include <optional>
+#include <queue>
 
 namespace {
 
@@ -29,3 +33,125 @@ SetRuleSplit split_set_rules(const std::vector<CompiledPattern>& patterns) {
     }
     return split;
 }
+
+namespace {
+
+bool ends_walk(const Automaton& a, int state) {
+    for (std::int32_t i = a.accept_begin[state]; i < a.accept_begin[state + 1]; ++i)
+        if (a.accept_entries[static_cast<size_t>(i)] > 0) return true;
+    for (int c = 0; c < a.class_count; ++c)
+        if (a.transitions[static_cast<size_t>(state * a.class_count + c)] == state) return true;
+    return false;
+}
+
+// The states the walk can reach from the start states, numbered in the
+// order it finds them; an end of the walk keeps no transitions.
+ShortcutAutomaton walked_part(const Automaton& other) {
+    ShortcutAutomaton shortcut;
+    shortcut.class_of = other.class_of;
+    shortcut.class_count = other.class_count;
+    // Number the states the walk can reach, in the order it finds them.
+    std::vector<int> number(static_cast<size_t>(other.state_count), -1);
+    std::vector<int> kept;
+    std::queue<int> waiting;
+    const auto reach = [&](int state) {
+        if (number[static_cast<size_t>(state)] >= 0) return;
+        number[static_cast<size_t>(state)] = static_cast<int>(kept.size());
+        kept.push_back(state);
+        waiting.push(state);
+    };
+    for (const int start : other.start_state) reach(start);
+    while (!waiting.empty()) {
+        const int state = waiting.front();
+        waiting.pop();
+        if (ends_walk(other, state)) continue;
+        for (int c = 0; c < other.class_count; ++c) {
+            const int next = other.transitions[static_cast<size_t>(state * other.class_count + c)];
+            if (next >= 0) reach(next);
+        }
+    }
+    shortcut.state_count = static_cast<int>(kept.size());
+    shortcut.transitions.assign(kept.size() * static_cast<size_t>(other.class_count), -1);
+    for (size_t i = 0; i < kept.size(); ++i) {
+        const bool ends = ends_walk(other, kept[i]);
+        shortcut.ends_walk.push_back(ends);
+        if (ends) continue;
+        for (int c = 0; c < other.class_count; ++c) {
+            const int next = other.transitions[static_cast<size_t>(kept[i] * other.class_count + c)];
+            if (next >= 0)
+                shortcut.transitions[i * static_cast<size_t>(other.class_count) + static_cast<size_t>(c)] =
+                    static_cast<std::int16_t>(number[static_cast<size_t>(next)]);
+        }
+    }
+    for (const int start : other.start_state) shortcut.start_state.push_back(static_cast<std::int16_t>(number[static_cast<size_t>(start)]));
+    return shortcut;
+}
+
+}  // namespace
+
+namespace {
+
+// Merges the states no walk can tell apart: the same end of the walk, and
+// transitions into merged states on every class. All ends of the walk, which
+// have no transitions, become one state.
+ShortcutAutomaton merged_states(const ShortcutAutomaton& a) {
+    const auto transition = [&](int state, int c) { return a.transitions[static_cast<size_t>(state * a.class_count + c)]; };
+    std::vector<int> block(static_cast<size_t>(a.state_count));
+    for (int state = 0; state < a.state_count; ++state) block[static_cast<size_t>(state)] = a.ends_walk[static_cast<size_t>(state)] ? 1 : 0;
+    for (int count = 0;;) {
+        std::map<std::vector<int>, int> by_signature;
+        std::vector<int> refined(block.size());
+        for (int state = 0; state < a.state_count; ++state) {
+            std::vector<int> signature{block[static_cast<size_t>(state)]};
+            for (int c = 0; c < a.class_count; ++c) {
+                const int next = transition(state, c);
+                signature.push_back(next < 0 ? -1 : block[static_cast<size_t>(next)]);
+            }
+            refined[static_cast<size_t>(state)] = by_signature.emplace(std::move(signature), static_cast<int>(by_signature.size())).first->second;
+        }
+        block = std::move(refined);
+        if (static_cast<int>(by_signature.size()) == count) break;
+        count = static_cast<int>(by_signature.size());
+    }
+    ShortcutAutomaton merged;
+    merged.class_of = a.class_of;
+    merged.class_count = a.class_count;
+    merged.state_count = *std::max_element(block.begin(), block.end()) + 1;
+    merged.transitions.assign(static_cast<size_t>(merged.state_count * a.class_count), -1);
+    merged.ends_walk.assign(static_cast<size_t>(merged.state_count), false);
+    for (int state = 0; state < a.state_count; ++state) {
+        const int b = block[static_cast<size_t>(state)];
+        merged.ends_walk[static_cast<size_t>(b)] = a.ends_walk[static_cast<size_t>(state)];
+        for (int c = 0; c < a.class_count; ++c) {
+            const int next = transition(state, c);
+            if (next >= 0) merged.transitions[static_cast<size_t>(b * a.class_count + c)] = static_cast<std::int16_t>(block[static_cast<size_t>(next)]);
+        }
+    }
+    for (const int start : a.start_state) merged.start_state.push_back(static_cast<std::int16_t>(block[static_cast<size_t>(start)]));
+    return merged;
+}
+
+// Merges the character classes no state tells apart. Class 0, NUL alone,
+// stays as it is.
+ShortcutAutomaton merged_classes(const ShortcutAutomaton& a) {
+    std::map<std::vector<std::int16_t>, int> by_column;
+    std::vector<int> new_class(static_cast<size_t>(a.class_count));
+    for (int c = 0; c < a.class_count; ++c) {
+        std::vector<std::int16_t> column{static_cast<std::int16_t>(c == 0)};
+        for (int state = 0; state < a.state_count; ++state) column.push_back(a.transitions[static_cast<size_t>(state * a.class_count + c)]);
+        new_class[static_cast<size_t>(c)] = by_column.emplace(std::move(column), static_cast<int>(by_column.size())).first->second;
+    }
+    ShortcutAutomaton merged = a;
+    merged.class_count = static_cast<int>(by_column.size());
+    for (auto& c : merged.class_of) c = static_cast<std::uint8_t>(new_class[c]);
+    merged.transitions.assign(static_cast<size_t>(a.state_count * merged.class_count), -1);
+    for (int state = 0; state < a.state_count; ++state)
+        for (int c = 0; c < a.class_count; ++c)
+            merged.transitions[static_cast<size_t>(state * merged.class_count + new_class[static_cast<size_t>(c)])] =
+                a.transitions[static_cast<size_t>(state * a.class_count + c)];
+    return merged;
+}
+
+}  // namespace
+
+ShortcutAutomaton shortcut_automaton(const Automaton& other) { return merged_classes(merged_states(walked_part(other))); }

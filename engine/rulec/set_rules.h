@@ -15,8 +15,8 @@ struct SetRule {
     std::vector<int> conditions;
 };
 
-// The scanner keeps the set rules in one 64-bit mask.
-constexpr int kMaxSetRules = 64;
+// The scanner keeps the set rules in one 16-bit mask (SetRuleMask).
+constexpr int kMaxSetRules = 16;
 
 struct SetRuleSplit {
     std::vector<SetRule> set_rules;  // by increasing rule number, at most kMaxSetRules
@@ -24,3 +24,18 @@ struct SetRuleSplit {
 };
 
 SetRuleSplit split_set_rules(const std::vector<CompiledPattern>& patterns);
+
+// The automaton of the other rules as the scanner's shortcut walks it. A
+// state where a rule matches whole, or that goes back to itself, ends the
+// walk; its transitions are dropped, and so are the states that only they
+// lead to. Transitions and start states as in Automaton.
+struct ShortcutAutomaton {
+    std::array<std::uint8_t, 256> class_of{};
+    int class_count = 0;
+    int state_count = 0;
+    std::vector<std::int16_t> transitions;
+    std::vector<std::int16_t> start_state;
+    std::vector<bool> ends_walk;  // [state]
+};
+
+ShortcutAutomaton shortcut_automaton(const Automaton& other);
