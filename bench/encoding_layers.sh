@@ -14,11 +14,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=${1:-build}
-command -v valgrind >/dev/null || { echo "valgrind is needed (apt-get install valgrind)" >&2; exit 2; }
-cmake --build "$build_dir" --target flerp >/dev/null
-
-out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
+source bench/callgrind_setup.sh
+callgrind_setup flerp
 text=${RARIDEVE_BENCH_TEXT:-$build_dir/bench/debian-faq.nl.txt}
 cp "$text" "$out/utf-8.txt"
 iconv -f UTF-8 -t WINDOWS-1252 "$text" >"$out/windows-1252.txt"

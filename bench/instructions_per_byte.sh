@@ -7,11 +7,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=${1:-build}
-command -v valgrind >/dev/null || { echo "valgrind is needed (apt-get install valgrind)" >&2; exit 2; }
-cmake --build "$build_dir" --target engine_translate_once flerp >/dev/null
-
-out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
+source bench/callgrind_setup.sh
+callgrind_setup engine_translate_once flerp
 valgrind --tool=callgrind --callgrind-out-file="$out/callgrind.out" \
     --toggle-collect='translate_text(*' \
     "$build_dir/bench/engine_translate_once" >"$out/driver.txt" 2>"$out/valgrind.txt"

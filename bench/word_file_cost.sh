@@ -10,11 +10,8 @@ cd "$(dirname "$0")/.."
 build_dir=${1:-build}
 pairs=${2:-10000}
 parts=${3:-0}
-command -v valgrind >/dev/null || { echo "valgrind is needed (apt-get install valgrind)" >&2; exit 2; }
-cmake --build "$build_dir" --target word_file_cost >/dev/null
-
-out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
+source bench/callgrind_setup.sh
+callgrind_setup word_file_cost
 # Prints "instructions bytes" of one measured translation.
 count() {
     valgrind --tool=callgrind --callgrind-out-file="$out/callgrind.out" \

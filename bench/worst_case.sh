@@ -8,11 +8,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=${1:-build}
-command -v valgrind >/dev/null || { echo "valgrind is needed (apt-get install valgrind)" >&2; exit 2; }
-cmake --build "$build_dir" --target flerp >/dev/null
-
-out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
+source bench/callgrind_setup.sh
+callgrind_setup flerp
 python3 - "$out" <<'PY'
 import random, sys
 out = sys.argv[1]

@@ -81,18 +81,28 @@ void write_condition_checks(SourceWriter& w, const RulesFile& file) {
     }
 }
 
-// The whole-match entries of each state's accepting list, without the head
-// ends, so that offering candidates never steps over an entry it skips.
-std::pair<std::vector<std::int32_t>, std::vector<std::int16_t>> whole_match_lists(const Automaton& a) {
-    std::vector<std::int32_t> begin;
-    std::vector<std::int16_t> rules;
+using RuleLists = std::pair<std::vector<std::int32_t>, std::vector<std::int16_t>>;
+
+// Lists by state of the rules `wanted` picks from the entries of each
+// state's accepting list (the rule, or 0 to leave the entry out): list s is
+// rules[begin[s] .. begin[s + 1]).
+template <typename Picks>
+RuleLists lists_by_state(const Automaton& a, Picks wanted) {
+    RuleLists lists;
+    auto& [begin, rules] = lists;
     for (int state = 0; state < a.state_count; ++state) {
         begin.push_back(static_cast<std::int32_t>(rules.size()));
         for (std::int32_t i = a.accept_begin[state]; i < a.accept_begin[state + 1]; ++i)
-            if (a.accept_entries[i] > 0) rules.push_back(a.accept_entries[i]);
+            if (const int rule = wanted(a.accept_entries[static_cast<size_t>(i)]); rule > 0) rules.push_back(static_cast<std::int16_t>(rule));
     }
     begin.push_back(static_cast<std::int32_t>(rules.size()));
-    return {begin, rules};
+    return lists;
+}
+
+// The whole-match entries of each state's accepting list, without the head
+// ends, so that offering candidates never steps over an entry it skips.
+RuleLists whole_match_lists(const Automaton& a) {
+    return lists_by_state(a, [](int entry) { return entry; });
 }
 
 // For each state that only ever goes back to itself (a run such as
@@ -137,17 +147,10 @@ std::vector<std::uint64_t> rule_masks(const Automaton& a, Picks wanted) {
 // The head ends of trailing-context rules numbered 63 or more, which share
 // bit 63 of the head-end masks, as lists by state; both empty when there is
 // no such rule.
-std::pair<std::vector<std::int32_t>, std::vector<std::int16_t>> high_head_ends(const Automaton& a) {
-    std::vector<std::int32_t> begin;
-    std::vector<std::int16_t> rules;
-    for (int state = 0; state < a.state_count; ++state) {
-        begin.push_back(static_cast<std::int32_t>(rules.size()));
-        for (std::int32_t i = a.accept_begin[state]; i < a.accept_begin[state + 1]; ++i)
-            if (a.accept_entries[static_cast<size_t>(i)] <= -63) rules.push_back(static_cast<std::int16_t>(-a.accept_entries[static_cast<size_t>(i)]));
-    }
-    begin.push_back(static_cast<std::int32_t>(rules.size()));
-    if (rules.empty()) begin.clear();
-    return {begin, rules};
+RuleLists high_head_ends(const Automaton& a) {
+    RuleLists lists = lists_by_state(a, [](int entry) { return -entry >= 63 ? -entry : 0; });
+    if (lists.second.empty()) lists.first.clear();
+    return lists;
 }
 
 void write_tables(SourceWriter& w, const ScannerSource& source) {

@@ -36,22 +36,27 @@ struct Streamed {
 };
 
 // Streams `input`, each read handing over at most the next of `pieces`
-// bytes (the last size repeating).
-Streamed streamed(const std::string& input, const std::vector<size_t>& pieces) {
+// bytes (the last size repeating). After a seek, when the translation reads
+// the file again, the reads take `input_after_seek` instead if it is given:
+// a file changed in between.
+Streamed streamed(const std::string& input, const std::vector<size_t>& pieces,
+                  const std::string* input_after_seek = nullptr) {
     Streamed out;
     size_t at = 0;
     size_t reads = 0;
+    const std::string* current = &input;
     const StreamIo io{
         [&](char* into, size_t n) {
             const size_t piece = pieces[std::min(reads++, pieces.size() - 1)];
-            const size_t got = std::min({n, piece, input.size() - at});
-            std::memcpy(into, input.data() + at, got);
+            const size_t got = std::min({n, piece, current->size() - at});
+            std::memcpy(into, current->data() + at, got);
             at += got;
             return static_cast<long>(got);
         },
         [&](std::uint64_t offset) {
             at = static_cast<size_t>(offset);
             reads = 0;
+            if (input_after_seek != nullptr) current = input_after_seek;
             return true;
         },
         [&](const char* bytes, size_t n) {
@@ -191,30 +196,9 @@ TEST_F(StreamTest, BytesChangedAfterTheEncodingWasDecided) {
         TranslationOutcome outcome{};
         const std::string expected = whole_file_translation(read_as, outcome);
         reset_translation_state();
-        size_t at = 0;
-        int passes = 0;
-        std::string output;
-        const StreamIo io{
-            [&](char* into, size_t n) {
-                const std::string& input = passes > 1 ? second : first;
-                const size_t got = std::min({n, piece, input.size() - at});
-                std::memcpy(into, input.data() + at, got);
-                at += got;
-                return static_cast<long>(got);
-            },
-            [&](std::uint64_t offset) {
-                at = static_cast<size_t>(offset);
-                ++passes;
-                return true;
-            },
-            [&](const char* bytes, size_t n) {
-                output.append(bytes, n);
-                return true;
-            },
-        };
-        ++passes;
-        EXPECT_EQ(translate_stream(io).status, StreamStatus::Complete);
-        EXPECT_EQ(output, expected) << "pieces of " << piece;
+        const Streamed out = streamed(first, {piece}, &second);
+        EXPECT_EQ(out.result.status, StreamStatus::Complete);
+        EXPECT_EQ(out.output, expected) << "pieces of " << piece;
     }
 }
 
