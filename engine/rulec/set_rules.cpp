@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <map>
 #include <optional>
-#include <queue>
 
 namespace {
 
@@ -45,45 +44,32 @@ bool ends_walk(const Automaton& a, int state) {
 }
 
 // The states the walk can reach from the start states, numbered in the
-// order it finds them; an end of the walk keeps no transitions.
+// order it finds them (so each is taken up as the next number); an end of
+// the walk keeps no transitions.
 ShortcutAutomaton walked_part(const Automaton& other) {
     ShortcutAutomaton shortcut;
     shortcut.class_of = other.class_of;
     shortcut.class_count = other.class_count;
-    // Number the states the walk can reach, in the order it finds them.
     std::vector<int> number(static_cast<size_t>(other.state_count), -1);
-    std::vector<int> kept;
-    std::queue<int> waiting;
+    std::vector<int> found;
     const auto reach = [&](int state) {
-        if (number[static_cast<size_t>(state)] >= 0) return;
-        number[static_cast<size_t>(state)] = static_cast<int>(kept.size());
-        kept.push_back(state);
-        waiting.push(state);
+        if (number[static_cast<size_t>(state)] < 0) {
+            number[static_cast<size_t>(state)] = static_cast<int>(found.size());
+            found.push_back(state);
+        }
+        return static_cast<std::int16_t>(number[static_cast<size_t>(state)]);
     };
-    for (const int start : other.start_state) reach(start);
-    while (!waiting.empty()) {
-        const int state = waiting.front();
-        waiting.pop();
-        if (ends_walk(other, state)) continue;
+    for (const int start : other.start_state) shortcut.start_state.push_back(reach(start));
+    for (size_t taken = 0; taken < found.size(); ++taken) {
+        const int state = found[taken];
+        const bool ends = ends_walk(other, state);
+        shortcut.ends_walk.push_back(ends);
         for (int c = 0; c < other.class_count; ++c) {
             const int next = other.transitions[static_cast<size_t>(state * other.class_count + c)];
-            if (next >= 0) reach(next);
+            shortcut.transitions.push_back(ends || next < 0 ? std::int16_t{-1} : reach(next));
         }
     }
-    shortcut.state_count = static_cast<int>(kept.size());
-    shortcut.transitions.assign(kept.size() * static_cast<size_t>(other.class_count), -1);
-    for (size_t i = 0; i < kept.size(); ++i) {
-        const bool ends = ends_walk(other, kept[i]);
-        shortcut.ends_walk.push_back(ends);
-        if (ends) continue;
-        for (int c = 0; c < other.class_count; ++c) {
-            const int next = other.transitions[static_cast<size_t>(kept[i] * other.class_count + c)];
-            if (next >= 0)
-                shortcut.transitions[i * static_cast<size_t>(other.class_count) + static_cast<size_t>(c)] =
-                    static_cast<std::int16_t>(number[static_cast<size_t>(next)]);
-        }
-    }
-    for (const int start : other.start_state) shortcut.start_state.push_back(static_cast<std::int16_t>(number[static_cast<size_t>(start)]));
+    shortcut.state_count = static_cast<int>(found.size());
     return shortcut;
 }
 
