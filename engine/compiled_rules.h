@@ -57,6 +57,10 @@ struct CompiledRules {
     // rule alone.
     const std::int16_t* loop_rule;  // [state_count]
 
+    // owner_rule[s]: the rule with a length filter that alone can match
+    // whole from state s on (in s and every state after it), else 0.
+    const std::int16_t* owner_rule;  // [state_count]
+
     // actions[r] runs rule r's action; kActionRejected when it ends in REJECT.
     const RuleAction* actions;  // [rule_count + 1] by rule number
     const LengthFilter* length_filters;  // [rule_count + 1] by rule number, nullptr for none

@@ -245,6 +245,35 @@ void copy_unmatched_char() {
     scanner().match_start += 1;
 }
 
+// The bits of the lengths n and up (n > 0) in a limit's mask.
+std::uint64_t lengths_from(int n) { return n >= 63 ? std::uint64_t{1} << 63 : ~((std::uint64_t{1} << n) - 1); }
+
+// The state the scan was in after `length` characters.
+int state_after(const std::int16_t* history, int length) {
+    const auto& s = scanner();
+    return length >= s.loop_from ? s.loop_state : history[length];
+}
+
+// Where the scan ended in states a length-filtered rule owns, every
+// candidate from there down to the first such state is that rule, offered
+// at those lengths (at any shorter head length, for trailing context). When
+// its filter lets it accept at none of them, the walk would offer it there
+// only to reject it, with no other effect: it can start below them, with
+// the rule's limit in place as the first offer would have left it. A scan
+// of YYLMAX characters or more is left to the walk, whose first candidate
+// then stops the scan. Returns the length the walk starts at.
+int skip_owned_lengths(const CompiledRules& rules, int longest) {
+    auto& s = scanner();
+    const std::int16_t* const history = s.state_history;
+    const int owner = rules.owner_rule[state_after(history, longest)];
+    if (owner == 0 || s.plain_walk || longest >= YYLMAX) return longest;
+    int first = std::min(longest, s.loop_from);  // a loop run is one state
+    while (first > 1 && rules.owner_rule[history[first - 1]] == owner) --first;
+    limit_by_filter(rules, owner);
+    const std::uint64_t offered = rules.trailing_context[owner] ? ~std::uint64_t{0} : lengths_from(first);
+    return (s.limited_lengths & offered) == 0 ? first - 1 : longest;
+}
+
 // Offers the candidates of the scanned text in order until an action
 // accepts one; returns SCAN_STOPPED after a fatal condition, else 0.
 int take_match(const CompiledRules& rules, int longest) {
@@ -253,6 +282,7 @@ int take_match(const CompiledRules& rules, int longest) {
     const std::int16_t* const candidate_rules = rules.candidate_rules;
     const std::int16_t* const history = s.state_history;
     s.limited_rule = 0;
+    longest = skip_owned_lengths(rules, longest);
     for (int whole = longest; whole > 0; --whole) {
         const bool in_loop = whole >= s.loop_from;
         const int state = in_loop ? s.loop_state : history[whole];

@@ -129,6 +129,41 @@ std::vector<std::int16_t> loop_rules(const Automaton& a, const std::vector<bool>
     return loop_rule;
 }
 
+// For each state from which one rule alone can still match whole (there or
+// in any state it leads to), when that rule has a length filter: the rule;
+// 0 for every other state. Every state after such a state belongs to the
+// same rule, so from the first of them on a scan can offer only that rule.
+std::vector<std::int16_t> owner_rules(const Automaton& a, const RulesFile& file) {
+    constexpr int kSeveral = -1;
+    // 0 while no rule is known to match from the state, then the rule, or kSeveral.
+    std::vector<int> only(static_cast<size_t>(a.state_count), 0);
+    const auto joined = [](int known, int more) { return known == 0 || known == more ? more : more == 0 ? known : kSeveral; };
+    const auto [candidate_begin, candidate_rules] = whole_match_lists(a);
+    for (int state = 0; state < a.state_count; ++state)
+        for (std::int32_t i = candidate_begin[state]; i < candidate_begin[state + 1]; ++i)
+            only[static_cast<size_t>(state)] = joined(only[static_cast<size_t>(state)], candidate_rules[static_cast<size_t>(i)]);
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (int state = 0; state < a.state_count; ++state) {
+            int& known = only[static_cast<size_t>(state)];
+            for (int c = 0; c < a.class_count; ++c) {
+                const int next = a.transitions[static_cast<size_t>(state * a.class_count + c)];
+                if (next < 0) continue;
+                const int joined_rule = joined(known, only[static_cast<size_t>(next)]);
+                changed |= joined_rule != known;
+                known = joined_rule;
+            }
+        }
+    }
+    std::vector<bool> filtered(file.rules.size() + 1);
+    for (const auto& rule : file.rules) filtered[static_cast<size_t>(rule.number)] = !rule.length_filter.empty();
+    std::vector<std::int16_t> owner(static_cast<size_t>(a.state_count), 0);
+    for (int state = 0; state < a.state_count; ++state)
+        if (const int rule = only[static_cast<size_t>(state)]; rule > 0 && filtered[static_cast<size_t>(rule)])
+            owner[static_cast<size_t>(state)] = static_cast<std::int16_t>(rule);
+    return owner;
+}
+
 // Per state, bit r for each rule r among the entries of its accepting list
 // that `wanted` picks (rules numbered 63 or more share bit 63), so the
 // scanner can tell with one test whether a state carries a rule.
@@ -166,6 +201,7 @@ void write_tables(SourceWriter& w, const ScannerSource& source) {
     for (const bool t : source.trailing_context) trailing.push_back(t ? 1 : 0);
     w.array("constexpr std::uint8_t kTrailingContext[]", trailing);
     w.array("constexpr std::int16_t kLoopRule[]", loop_rules(a, source.trailing_context));
+    w.array("constexpr std::int16_t kOwnerRule[]", owner_rules(a, source.file));
     w.array("constexpr std::uint64_t kHeadEndMask[]", rule_masks(a, [](int entry) { return -entry; }));
     const auto [high_begin, high_rules] = high_head_ends(a);
     w.array("constexpr std::int32_t kHighHeadBegin[]", high_begin);
@@ -283,7 +319,7 @@ void write_rule_set(SourceWriter& w, const ScannerSource& source) {
     w.line("    " + std::to_string(a.class_count) + ",  // character classes");
     w.line("    " + std::to_string(a.state_count) + ",  // states");
     w.line("    kClassOf, kTransitions, kHasTransitions, kStartState,");
-    w.line("    kCandidateBegin, kCandidateRules, kTrailingContext, kLoopRule, kActions,");
+    w.line("    kCandidateBegin, kCandidateRules, kTrailingContext, kLoopRule, kOwnerRule, kActions,");
     w.line("    kLengthFilters, kHeadEndMask, kHighHeadBegin, kHighHeadEnds,");
     w.line("    kSetRule, kSetRulesOfByte, kSetRulesActive, kSetRulesRepeating,");
     w.line("    " + std::to_string(source.shortcut.class_count) + ",  // character classes of the other rules");

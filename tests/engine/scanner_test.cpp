@@ -381,10 +381,12 @@ TEST_F(ScannerTest, ScannerLimitGivesOutputSoFarAndTheUntouchedRest) {
 // A scan that reaches rule 2's loop state jumps to the end of the letter run
 // an earlier scan found, and passes over the lengths rule 2's filter rules
 // out; where only set rules (2, 12, 16) can match, the scanner offers them
-// without the automaton. Random texts (runs across refills, at and past the match and buffer
-// limits, in every condition) with random answers must see the offers of the
-// plain walk but for those the filter rules out (the answers reject rule 2
-// there), with the same read-ahead and peeks.
+// without the automaton; where rule 1's filter rules out every length, the
+// walk starts below the states only rule 1 can match from. Random texts
+// (runs across refills, at and past the match and buffer limits, in every
+// condition) with random answers must see the offers of the plain walk but
+// for those the filters rule out (the answers reject rules 1 and 2 there),
+// with the same read-ahead and peeks.
 TEST_F(ScannerTest, JumpsOverLetterRunsOfferWhatThePlainWalkOffers) {
     std::mt19937 random(161226);
     const char* const pieces[] = {"ab", "er", "a", "b", "c", "aab", "aabc", " ", "\n", ";", ".", "<x", ">", "@", "42", "mn", "ko", "7", "\377\377"};
@@ -411,15 +413,23 @@ TEST_F(ScannerTest, JumpsOverLetterRunsOfferWhatThePlainWalkOffers) {
     for (int round = 0; round < 300; ++round) {
         const bool long_runs = round % 3 == 0;
         const std::string text = random_text(long_runs);
-        std::uint64_t lengths = round % 4 == 0 ? ~std::uint64_t{0} : (std::uint64_t{random()} << 32 | random());
+        // Some filters let only the shortest lengths through.
+        std::uint64_t lengths = round % 4 == 0 ? ~std::uint64_t{0}
+                              : round % 4 == 1 ? random() & 0x1E
+                                               : (std::uint64_t{random()} << 32 | random());
         if (long_runs) lengths |= std::uint64_t{1} << 63;
+        const std::uint64_t two_word_lengths = round % 2 == 0 ? 0 : std::uint64_t{random()} << 32 | random();
         const unsigned salt = random();
-        const auto allowed = [&](int rule, int length) { return rule != kLetters || ((lengths >> std::min(length, 63)) & 1u); };
+        const auto allowed = [&](int rule, int length) {
+            const std::uint64_t filter = rule == kTwoWords ? two_word_lengths : rule == kLetters ? lengths : ~std::uint64_t{0};
+            return ((filter >> std::min(length, 63)) & 1u) != 0;
+        };
         const bool peek = round % 5 == 0;
         Result results[2];
         for (const bool plain : {true, false}) {
             probe = ScannerProbe();
             probe.run_lengths = lengths;
+            probe.two_word_lengths = two_word_lengths;
             probe.peek_in_every_action = peek;
             probe.accepts = [&](int rule) {
                 const unsigned said = (static_cast<unsigned>(rule * 7919 + yyleng * 31 + yytext[0]) ^ salt) * 2654435761u;

@@ -20,8 +20,9 @@ struct ScannerProbe {
     std::vector<Offer> offers;
     std::function<bool(int rule)> accepts = [](int) { return true; };
     bool peek_in_every_action = false;
-    // Rule 2's length filter (bit min(n, 63) for length n); the test's
-    // accepts must reject rule 2 at the lengths it rules out.
+    // Rule 1's and rule 2's length filters (bit min(n, 63) for length n);
+    // the test's accepts must reject the rule at the lengths they rule out.
+    std::uint64_t two_word_lengths = ~std::uint64_t{0};
     std::uint64_t run_lengths = ~std::uint64_t{0};
 };
 
