@@ -19,6 +19,7 @@
 #include <cstring>
 #include <deque>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -164,7 +165,7 @@ bool read_some(const StreamIo& io, char* into, size_t n, size_t& got) {
     }
 }
 
-bool survey(const StreamIo& io, Survey& out, std::string& buffer) {
+bool survey(const StreamIo& io, Survey& out, std::span<char> buffer) {
     Utf8Check check;
     unsigned char first[3] = {};
     for (;;) {
@@ -450,7 +451,7 @@ StreamResult failure(StreamStatus status) {
 }
 
 // Copies the input's own trailing white space behind the output.
-bool copy_trailing_white_space(const StreamIo& io, const Survey& survey, Writer& writer, std::string& buffer) {
+bool copy_trailing_white_space(const StreamIo& io, const Survey& survey, Writer& writer, std::span<char> buffer) {
     if (!io.seek(survey.trailing_start)) return false;
     for (std::uint64_t left = survey.size - survey.trailing_start; left > 0;) {
         size_t got = 0;
@@ -468,7 +469,8 @@ bool copy_trailing_white_space(const StreamIo& io, const Survey& survey, Writer&
 }  // namespace
 
 StreamResult translate_stream(const StreamIo& io) {
-    std::string buffer(kChunk, '\0');
+    const std::unique_ptr<char[]> storage(new char[kChunk]);  // each read fills what is used: no zeroing
+    const std::span<char> buffer(storage.get(), kChunk);
     Survey surveyed;
     errno = 0;
     if (!survey(io, surveyed, buffer)) return failure(StreamStatus::ReadFailed);
@@ -547,7 +549,8 @@ bool write_all(int fd, const char* bytes, size_t n) {
 // Copies the whole input into the spool file and goes back to its start,
 // where the translation begins reading; an errno value on failure.
 int spool(int input, int spool_fd) {
-    std::string buffer(kChunk, '\0');
+    const std::unique_ptr<char[]> storage(new char[kChunk]);  // each read fills what is used: no zeroing
+    const std::span<char> buffer(storage.get(), kChunk);
     for (;;) {
         const auto r = ::read(input, buffer.data(), buffer.size());
         if (r == 0) return ::lseek(spool_fd, 0, SEEK_SET) < 0 ? errno : 0;
