@@ -285,7 +285,7 @@ int take_match(const CompiledRules& rules, int longest) {
     longest = skip_owned_lengths(rules, longest);
     for (int whole = longest; whole > 0; --whole) {
         const bool in_loop = whole >= s.loop_from;
-        const int state = in_loop ? s.loop_state : history[whole];
+        const int state = state_after(history, whole);
         const std::int16_t* const end = candidate_rules + candidate_begin[state + 1];
         for (const std::int16_t* candidate = candidate_rules + candidate_begin[state]; candidate != end; ++candidate) {
             const int rule = *candidate;
