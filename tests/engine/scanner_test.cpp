@@ -382,14 +382,16 @@ TEST_F(ScannerTest, ScannerLimitGivesOutputSoFarAndTheUntouchedRest) {
 // an earlier scan found, and passes over the lengths rule 2's filter rules
 // out; where only set rules (2, 12, 16) can match, the scanner offers them
 // without the automaton; where rule 1's filter rules out every length, the
-// walk starts below the states only rule 1 can match from. Random texts
-// (runs across refills, at and past the match and buffer limits, in every
+// walk starts below the states only rule 1 can match from; and it passes
+// over the lengths that offer the limited rule alone where its filter rules
+// it out (rule 15's, with trailing context, never). Random texts (runs
+// across refills, at and past the match and buffer limits, in every
 // condition) with random answers must see the offers of the plain walk but
-// for those the filters rule out (the answers reject rules 1 and 2 there),
-// with the same read-ahead and peeks.
+// for those the filters rule out (the answers reject rules 1, 2 and 15
+// there), with the same read-ahead and peeks.
 TEST_F(ScannerTest, JumpsOverLetterRunsOfferWhatThePlainWalkOffers) {
     std::mt19937 random(161226);
-    const char* const pieces[] = {"ab", "er", "a", "b", "c", "aab", "aabc", " ", "\n", ";", ".", "<x", ">", "@", "42", "mn", "ko", "7", "\377\377"};
+    const char* const pieces[] = {"ab", "er", "a", "b", "c", "aab", "aabc", " ", "\n", ";", ".", "<x", ">", "@", "42", "mn", "ko", "7", "1234567", "\377\377"};
     // Long runs only where the filter lets every length from 63 on through:
     // the plain walk offers rule 2 at every length the filter rules out.
     const auto random_text = [&](bool long_runs) {
@@ -419,9 +421,13 @@ TEST_F(ScannerTest, JumpsOverLetterRunsOfferWhatThePlainWalkOffers) {
                                                : (std::uint64_t{random()} << 32 | random());
         if (long_runs) lengths |= std::uint64_t{1} << 63;
         const std::uint64_t two_word_lengths = round % 2 == 0 ? 0 : std::uint64_t{random()} << 32 | random();
+        const std::uint64_t digit_lengths = random() & 0xFE;
         const unsigned salt = random();
         const auto allowed = [&](int rule, int length) {
-            const std::uint64_t filter = rule == kTwoWords ? two_word_lengths : rule == kLetters ? lengths : ~std::uint64_t{0};
+            const std::uint64_t filter = rule == kTwoWords ? two_word_lengths
+                                       : rule == kLetters  ? lengths
+                                       : rule == kDigits   ? digit_lengths
+                                                           : ~std::uint64_t{0};
             return ((filter >> std::min(length, 63)) & 1u) != 0;
         };
         const bool peek = round % 5 == 0;
@@ -430,6 +436,7 @@ TEST_F(ScannerTest, JumpsOverLetterRunsOfferWhatThePlainWalkOffers) {
             probe = ScannerProbe();
             probe.run_lengths = lengths;
             probe.two_word_lengths = two_word_lengths;
+            probe.digit_lengths = digit_lengths;
             probe.peek_in_every_action = peek;
             probe.accepts = [&](int rule) {
                 const unsigned said = (static_cast<unsigned>(rule * 7919 + yyleng * 31 + yytext[0]) ^ salt) * 2654435761u;

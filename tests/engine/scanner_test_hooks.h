@@ -20,10 +20,12 @@ struct ScannerProbe {
     std::vector<Offer> offers;
     std::function<bool(int rule)> accepts = [](int) { return true; };
     bool peek_in_every_action = false;
-    // Rule 1's and rule 2's length filters (bit min(n, 63) for length n);
-    // the test's accepts must reject the rule at the lengths they rule out.
+    // Rule 1's, rule 2's and rule 15's length filters (bit min(n, 63) for
+    // length n); the test's accepts must reject the rule at the lengths they
+    // rule out.
     std::uint64_t two_word_lengths = ~std::uint64_t{0};
     std::uint64_t run_lengths = ~std::uint64_t{0};
+    std::uint64_t digit_lengths = ~std::uint64_t{0};
 };
 
 extern ScannerProbe probe;
