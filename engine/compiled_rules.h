@@ -32,6 +32,10 @@ using SetRuleMask = std::uint16_t;
 
 // No transition for this class.
 constexpr std::int16_t kNoState = -1;
+// In the row of a loop state (see loop_rule), the transition back to itself:
+// the scan's inner loop stops on it as on kNoState, so that it need not
+// look for loop states at every step.
+constexpr std::int16_t kLoopBack = -2;
 
 struct CompiledRules {
     int rule_count;
@@ -40,7 +44,7 @@ struct CompiledRules {
     int state_count;
 
     const std::uint8_t* class_of;       // [256] byte -> class
-    const std::int16_t* transitions;    // [state_count * class_count]
+    const std::int16_t* transitions;    // [state_count * class_count], a state, kNoState or kLoopBack
     const std::uint8_t* has_transitions;  // [state_count] 0 for a dead end
     const std::int16_t* start_state;    // [condition_count]
 

@@ -100,7 +100,7 @@ int run_loop(const CompiledRules& rules, int state, int entered_length, std::int
     if (s.run_state == state && s.run_entry <= entered && entered <= s.run_end) return s.run_end - s.match_start;
     const std::int16_t* const row = rules.transitions + static_cast<size_t>(state) * static_cast<size_t>(rules.class_count);
     const auto* at = reinterpret_cast<const unsigned char*>(s.buffer) + entered + 1;
-    while (row[rules.class_of[*at]] == state) ++at;
+    while (row[rules.class_of[*at]] == kLoopBack) ++at;
     const int end = static_cast<int>(at - reinterpret_cast<const unsigned char*>(s.buffer));
     if (end < s.buffered) {
         s.run_state = state;
@@ -125,7 +125,6 @@ int scan_longest(const CompiledRules& rules, int condition) {
     auto& s = scanner();
     const std::uint8_t* const class_of = rules.class_of;
     const std::int16_t* const transitions = rules.transitions;
-    const std::int16_t* const loop_rule = rules.loop_rule;
     const bool jump_loop_runs = !s.plain_walk;
     const size_t class_count = static_cast<size_t>(rules.class_count);
     std::int16_t* const history = s.state_history;
@@ -138,16 +137,25 @@ int scan_longest(const CompiledRules& rules, int condition) {
         const auto* at = reinterpret_cast<const unsigned char*>(s.buffer + s.match_start + length);
         std::int16_t* recorded = history + length;
         const std::int16_t* row = transitions + static_cast<size_t>(state) * class_count;
-        for (std::int16_t next; (next = row[class_of[*at]]) != kNoState; ++at) {
-            if (next == *recorded && jump_loop_runs && loop_rule[next] != 0) {
-                std::int16_t* at_end_markers = nullptr;
-                length = run_loop(rules, next, static_cast<int>(recorded - history), at_end_markers);
-                if (at_end_markers == nullptr) return length;
-                recorded = at_end_markers;
-                break;
+        for (;;) {
+            std::int16_t next;
+            for (; (next = row[class_of[*at]]) >= 0; ++at) {
+                *++recorded = next;
+                row = transitions + static_cast<size_t>(next) * class_count;
             }
-            *++recorded = next;
-            row = transitions + static_cast<size_t>(static_cast<std::uint16_t>(next)) * class_count;
+            if (next == kNoState) break;
+            // A loop state goes back to itself.
+            if (!jump_loop_runs) {
+                const std::int16_t loop_state = *recorded;
+                *++recorded = loop_state;
+                ++at;
+                continue;
+            }
+            std::int16_t* at_end_markers = nullptr;
+            length = run_loop(rules, *recorded, static_cast<int>(recorded - history), at_end_markers);
+            if (at_end_markers == nullptr) return length;
+            recorded = at_end_markers;
+            break;
         }
         length = static_cast<int>(recorded - history);
         state = *recorded;

@@ -188,10 +188,24 @@ RuleLists high_head_ends(const Automaton& a) {
     return lists;
 }
 
+// The transitions, with each loop state's transitions to itself as kLoopBack.
+std::vector<std::int16_t> coded_transitions(const Automaton& a, const std::vector<std::int16_t>& loop_rule) {
+    std::vector<std::int16_t> coded = a.transitions;
+    for (int state = 0; state < a.state_count; ++state) {
+        if (loop_rule[static_cast<size_t>(state)] == 0) continue;
+        for (int c = 0; c < a.class_count; ++c) {
+            auto& next = coded[static_cast<size_t>(state * a.class_count + c)];
+            if (next == state) next = kLoopBack;
+        }
+    }
+    return coded;
+}
+
 void write_tables(SourceWriter& w, const ScannerSource& source) {
     const Automaton& a = source.automaton;
+    const std::vector<std::int16_t> loop_rule = loop_rules(a, source.trailing_context);
     w.array("constexpr std::uint8_t kClassOf[256]", std::vector<int>(a.class_of.begin(), a.class_of.end()));
-    w.array("constexpr std::int16_t kTransitions[]", a.transitions);
+    w.array("constexpr std::int16_t kTransitions[]", coded_transitions(a, loop_rule));
     w.array("constexpr std::uint8_t kHasTransitions[]", std::vector<int>(a.has_transitions.begin(), a.has_transitions.end()));
     w.array("constexpr std::int16_t kStartState[]", a.start_state);
     const auto [candidate_begin, candidate_rules] = whole_match_lists(a);
@@ -200,7 +214,7 @@ void write_tables(SourceWriter& w, const ScannerSource& source) {
     std::vector<int> trailing;
     for (const bool t : source.trailing_context) trailing.push_back(t ? 1 : 0);
     w.array("constexpr std::uint8_t kTrailingContext[]", trailing);
-    w.array("constexpr std::int16_t kLoopRule[]", loop_rules(a, source.trailing_context));
+    w.array("constexpr std::int16_t kLoopRule[]", loop_rule);
     w.array("constexpr std::int16_t kOwnerRule[]", owner_rules(a, source.file));
     w.array("constexpr std::uint64_t kHeadEndMask[]", rule_masks(a, [](int entry) { return -entry; }));
     const auto [high_begin, high_rules] = high_head_ends(a);
