@@ -32,7 +32,7 @@ using SetRuleMask = std::uint16_t;
 
 // No transition for this class.
 constexpr std::int16_t kNoState = -1;
-// In the row of a loop state (see loop_rule), the transition back to itself:
+// In the row of a loop state (see lone_rule), the transition back to itself:
 // the scan's inner loop stops on it as on kNoState, so that it need not
 // look for loop states at every step.
 constexpr std::int16_t kLoopBack = -2;
@@ -56,10 +56,11 @@ struct CompiledRules {
 
     const std::uint8_t* trailing_context;  // [rule_count + 1] by rule number
 
-    // loop_rule[s]: the one rule state s offers when s only ever goes back
-    // to itself, else 0; from such a state every longer match offers that
+    // lone_rule[s]: the one rule state s offers, when it offers one without
+    // trailing context, else 0. A loop state, which only ever goes back to
+    // itself, offers one such rule: from it every longer match offers that
     // rule alone.
-    const std::int16_t* loop_rule;  // [state_count]
+    const std::int16_t* lone_rule;  // [state_count]
 
     // owner_rule[s]: the rule with a length filter that alone can match
     // whole from state s on (in s and every state after it), else 0.

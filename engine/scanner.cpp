@@ -286,18 +286,16 @@ int skip_owned_lengths(const CompiledRules& rules, int longest) {
 // alone, without trailing context, at a length its limit rules out: the walk
 // would offer nothing there, so it passes over them (as over the lengths
 // of a loop run) and goes on from the length returned. Every length left is
-// below YYLMAX: an offer at a longer one has set the limit.
+// below YYLMAX: the limit was set at a longer one, by an offer (which stops
+// the scan at YYLMAX) or before a walk of a scan shorter than that.
 int pass_ruled_out_lengths(const CompiledRules& rules, int whole) {
     const auto& s = scanner();
     const int rule = s.limited_rule;
-    if (rule == 0 || rules.trailing_context[rule]) return whole;
-    const auto offers_rule_alone = [&](int length) {
-        const int state = s.state_history[length];
-        const std::int32_t first = rules.candidate_begin[state];
-        return rules.candidate_begin[state + 1] - first == 1 && rules.candidate_rules[first] == rule;
-    };
+    if (rule == 0) return whole;
     int length = whole - 1;
-    while (length > 0 && length < s.loop_from && offers_rule_alone(length) && !length_allowed(s.limited_lengths, length)) --length;
+    while (length > 0 && length < s.loop_from && rules.lone_rule[s.state_history[length]] == rule &&
+           !length_allowed(s.limited_lengths, length))
+        --length;
     return length + 1;
 }
 
@@ -324,7 +322,7 @@ int take_match(const CompiledRules& rules, int longest) {
         // In a loop state's run every length offers the loop's rule alone,
         // so the lengths the limit rules out for it can be passed over: the
         // walk would offer nothing there.
-        if (in_loop && s.limited_rule == rules.loop_rule[state] && s.limited_rule != 0)
+        if (in_loop && s.limited_rule == rules.lone_rule[state] && s.limited_rule != 0)
             whole = highest_allowed_length(s.limited_lengths, whole, s.loop_from) + 1;
         whole = pass_ruled_out_lengths(rules, whole);
     }

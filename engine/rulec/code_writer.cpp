@@ -105,28 +105,34 @@ RuleLists whole_match_lists(const Automaton& a) {
     return lists_by_state(a, [](int entry) { return entry; });
 }
 
-// For each state that only ever goes back to itself (a run such as
-// {LETTER}+ that nothing else is still matching) and offers exactly one
-// rule, without trailing context: that rule; 0 for every other state. Once
-// the scanner is in such a state, every longer match offers that rule
-// alone, and the run goes on exactly as far as its characters do.
-std::vector<std::int16_t> loop_rules(const Automaton& a, const std::vector<bool>& trailing_context) {
-    std::vector<std::int16_t> loop_rule(static_cast<size_t>(a.state_count), 0);
+// For each state that offers exactly one rule, without trailing context:
+// that rule; 0 for every other state.
+std::vector<std::int16_t> lone_rules(const Automaton& a, const std::vector<bool>& trailing_context) {
+    std::vector<std::int16_t> lone_rule(static_cast<size_t>(a.state_count), 0);
     const auto [candidate_begin, candidate_rules] = whole_match_lists(a);
     for (int state = 0; state < a.state_count; ++state) {
         if (candidate_begin[state + 1] - candidate_begin[state] != 1) continue;
         const int rule = candidate_rules[static_cast<size_t>(candidate_begin[state])];
-        if (trailing_context[static_cast<size_t>(rule)]) continue;
-        bool only_itself = false;
-        for (int c = 0; c < a.class_count; ++c) {
-            const int next = a.transitions[static_cast<size_t>(state * a.class_count + c)];
-            if (next == -1) continue;
-            only_itself = next == state;
-            if (!only_itself) break;
-        }
-        if (only_itself) loop_rule[static_cast<size_t>(state)] = static_cast<std::int16_t>(rule);
+        if (!trailing_context[static_cast<size_t>(rule)]) lone_rule[static_cast<size_t>(state)] = static_cast<std::int16_t>(rule);
     }
-    return loop_rule;
+    return lone_rule;
+}
+
+// A loop state only ever goes back to itself (a run such as {LETTER}+ that
+// nothing else is still matching) and offers one rule alone, without
+// trailing context. Once the scanner is in such a state, every longer match
+// offers that rule alone, and the run goes on exactly as far as its
+// characters do.
+bool is_loop_state(const Automaton& a, const std::vector<std::int16_t>& lone_rule, int state) {
+    if (lone_rule[static_cast<size_t>(state)] == 0) return false;
+    bool only_itself = false;
+    for (int c = 0; c < a.class_count; ++c) {
+        const int next = a.transitions[static_cast<size_t>(state * a.class_count + c)];
+        if (next == -1) continue;
+        only_itself = next == state;
+        if (!only_itself) break;
+    }
+    return only_itself;
 }
 
 // For each state from which one rule alone can still match whole (there or
@@ -189,10 +195,10 @@ RuleLists high_head_ends(const Automaton& a) {
 }
 
 // The transitions, with each loop state's transitions to itself as kLoopBack.
-std::vector<std::int16_t> coded_transitions(const Automaton& a, const std::vector<std::int16_t>& loop_rule) {
+std::vector<std::int16_t> coded_transitions(const Automaton& a, const std::vector<std::int16_t>& lone_rule) {
     std::vector<std::int16_t> coded = a.transitions;
     for (int state = 0; state < a.state_count; ++state) {
-        if (loop_rule[static_cast<size_t>(state)] == 0) continue;
+        if (!is_loop_state(a, lone_rule, state)) continue;
         for (int c = 0; c < a.class_count; ++c) {
             auto& next = coded[static_cast<size_t>(state * a.class_count + c)];
             if (next == state) next = kLoopBack;
@@ -203,9 +209,9 @@ std::vector<std::int16_t> coded_transitions(const Automaton& a, const std::vecto
 
 void write_tables(SourceWriter& w, const ScannerSource& source) {
     const Automaton& a = source.automaton;
-    const std::vector<std::int16_t> loop_rule = loop_rules(a, source.trailing_context);
+    const std::vector<std::int16_t> lone_rule = lone_rules(a, source.trailing_context);
     w.array("constexpr std::uint8_t kClassOf[256]", std::vector<int>(a.class_of.begin(), a.class_of.end()));
-    w.array("constexpr std::int16_t kTransitions[]", coded_transitions(a, loop_rule));
+    w.array("constexpr std::int16_t kTransitions[]", coded_transitions(a, lone_rule));
     w.array("constexpr std::uint8_t kHasTransitions[]", std::vector<int>(a.has_transitions.begin(), a.has_transitions.end()));
     w.array("constexpr std::int16_t kStartState[]", a.start_state);
     const auto [candidate_begin, candidate_rules] = whole_match_lists(a);
@@ -214,7 +220,7 @@ void write_tables(SourceWriter& w, const ScannerSource& source) {
     std::vector<int> trailing;
     for (const bool t : source.trailing_context) trailing.push_back(t ? 1 : 0);
     w.array("constexpr std::uint8_t kTrailingContext[]", trailing);
-    w.array("constexpr std::int16_t kLoopRule[]", loop_rule);
+    w.array("constexpr std::int16_t kLoneRule[]", lone_rule);
     w.array("constexpr std::int16_t kOwnerRule[]", owner_rules(a, source.file));
     w.array("constexpr std::uint64_t kHeadEndMask[]", rule_masks(a, [](int entry) { return -entry; }));
     const auto [high_begin, high_rules] = high_head_ends(a);
@@ -333,7 +339,7 @@ void write_rule_set(SourceWriter& w, const ScannerSource& source) {
     w.line("    " + std::to_string(a.class_count) + ",  // character classes");
     w.line("    " + std::to_string(a.state_count) + ",  // states");
     w.line("    kClassOf, kTransitions, kHasTransitions, kStartState,");
-    w.line("    kCandidateBegin, kCandidateRules, kTrailingContext, kLoopRule, kOwnerRule, kActions,");
+    w.line("    kCandidateBegin, kCandidateRules, kTrailingContext, kLoneRule, kOwnerRule, kActions,");
     w.line("    kLengthFilters, kHeadEndMask, kHighHeadBegin, kHighHeadEnds,");
     w.line("    kSetRule, kSetRulesOfByte, kSetRulesActive, kSetRulesRepeating,");
     w.line("    " + std::to_string(source.shortcut.class_count) + ",  // character classes of the other rules");
