@@ -74,6 +74,11 @@ test('a text is translated as its UTF-8 bytes are, whatever room its characters 
     'De kat zit op de mat naar het water.\n'.repeat(5000),
     '',
     'kort\n',  // after a long text, in the room a short one needs
+    // Texts cross in pieces of 65536 UTF-16 units and bytes: a surrogate
+    // pair and a lone half at a piece's end, a two-byte character across one.
+    `${'ab '.repeat(21845)}🐈 kat\n`,
+    `${'ab '.repeat(21845)}\uD83D kat\n`,
+    `x${'é'.repeat(40000)}\n`,
   ];
   for (const text of texts) {
     const expected = Buffer.from(engine.translateBytes(utf8(text)).bytes).toString();

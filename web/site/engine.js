@@ -6,6 +6,13 @@
 
 const ENCODINGS = ['utf-8', 'windows-1252'];
 
+// Texts cross into and out of the module in pieces of this many UTF-16
+// units or bytes: Chromium's TextEncoder and TextDecoder take far longer
+// over one large text than over the same text in pieces (for 1 MiB of
+// Dutch, 8 and 14 ms whole against 1.6 and 0.6 ms in pieces of 64 KiB),
+// and the result is the same.
+const PIECE = 65536;
+
 // Why a word pair cannot be kept, by the module's fault code.
 const PAIR_FAULTS = [null, 'slash-in-abn', 'unusable-in-abn', 'unusable-in-accent', 'line-end',
   'hash-in-accent', 'too-long', 'unstorable'];
@@ -52,8 +59,16 @@ class FlerpEngine {
     return this.resultView().slice();
   }
 
+  // The decoder streams: a character cut in two at a piece's end is
+  // decoded whole with the next piece.
   resultText() {
-    return this.decoder.decode(this.resultView());
+    const bytes = this.resultView();
+    const pieces = [];
+    for (let at = 0; at < bytes.length; at += PIECE) {
+      pieces.push(this.decoder.decode(bytes.subarray(at, at + PIECE), { stream: true }));
+    }
+    pieces.push(this.decoder.decode());
+    return pieces.join('');
   }
 
   resultFormat() {
@@ -79,9 +94,22 @@ class FlerpEngine {
   translateText(text) {
     const room = 3 * text.length;
     const at = this.m._web_input(room);
-    const { written } = this.encoder.encodeInto(text, this.m.HEAPU8.subarray(at, at + room));
+    const written = this.encodeInto(text, this.m.HEAPU8.subarray(at, at + room));
     const status = this.m._web_translate(written);
     return { text: this.resultText(), complete: status === 0 };
+  }
+
+  // encodeInto piece by piece; a piece never ends between the two halves
+  // of a surrogate pair, which alone would each become U+FFFD.
+  encodeInto(text, into) {
+    let written = 0;
+    for (let start = 0; start < text.length;) {
+      let end = Math.min(text.length, start + PIECE);
+      if (end < text.length && (text.charCodeAt(end - 1) & 0xFC00) === 0xD800) end--;
+      written += this.encoder.encodeInto(text.slice(start, end), into.subarray(written)).written;
+      start = end;
+    }
+    return written;
   }
 
   setTrace({ rules = false, lines = false, syllables = false } = {}) {
