@@ -32,6 +32,15 @@ namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr size_t kChunk = 64 * 1024;
+
+// One chunk of room for reads, not zeroed: each read fills what is used.
+class ChunkBuffer {
+public:
+    std::span<char> span() const { return {storage_.get(), kChunk}; }
+
+private:
+    std::unique_ptr<char[]> storage_{new char[kChunk]};
+};
 constexpr unsigned char kStandIns[2] = {0x81, 0x8D};
 
 constexpr bool is_stand_in(unsigned char b) { return b == kStandIns[0] || b == kStandIns[1]; }
@@ -469,8 +478,8 @@ bool copy_trailing_white_space(const StreamIo& io, const Survey& survey, Writer&
 }  // namespace
 
 StreamResult translate_stream(const StreamIo& io) {
-    const std::unique_ptr<char[]> storage(new char[kChunk]);  // each read fills what is used: no zeroing
-    const std::span<char> buffer(storage.get(), kChunk);
+    const ChunkBuffer chunk;
+    const std::span<char> buffer = chunk.span();
     Survey surveyed;
     errno = 0;
     if (!survey(io, surveyed, buffer)) return failure(StreamStatus::ReadFailed);
@@ -549,8 +558,8 @@ bool write_all(int fd, const char* bytes, size_t n) {
 // Copies the whole input into the spool file and goes back to its start,
 // where the translation begins reading; an errno value on failure.
 int spool(int input, int spool_fd) {
-    const std::unique_ptr<char[]> storage(new char[kChunk]);  // each read fills what is used: no zeroing
-    const std::span<char> buffer(storage.get(), kChunk);
+    const ChunkBuffer chunk;
+    const std::span<char> buffer = chunk.span();
     for (;;) {
         const auto r = ::read(input, buffer.data(), buffer.size());
         if (r == 0) return ::lseek(spool_fd, 0, SEEK_SET) < 0 ? errno : 0;

@@ -282,17 +282,22 @@ int skip_owned_lengths(const CompiledRules& rules, int longest) {
     return (s.limited_lengths & offered) == 0 ? first - 1 : longest;
 }
 
-// Below `whole`, the recorded lengths whose state offers the limited rule
-// alone, without trailing context, at a length its limit rules out: the walk
-// would offer nothing there, so it passes over them (as over the lengths
-// of a loop run) and goes on from the length returned. Every length left is
-// below YYLMAX: the limit was set at a longer one, by an offer (which stops
-// the scan at YYLMAX) or before a walk of a scan shorter than that.
+// Below `whole`, the lengths whose state offers the limited rule alone,
+// without trailing context, at a length its limit rules out: the walk would
+// offer nothing there, so it passes over them and goes on from the length
+// returned. In a loop state's run every length is that state, so the run's
+// ruled-out lengths are passed at once. Every length left is below YYLMAX:
+// the limit was set at a longer one, by an offer (which stops the scan at
+// YYLMAX) or before a walk of a scan shorter than that.
 int pass_ruled_out_lengths(const CompiledRules& rules, int whole) {
     const auto& s = scanner();
     const int rule = s.limited_rule;
     if (rule == 0) return whole;
     int length = whole - 1;
+    if (length >= s.loop_from && rules.lone_rule[s.loop_state] == rule) {
+        length = highest_allowed_length(s.limited_lengths, whole, s.loop_from);
+        if (length >= s.loop_from) return length + 1;
+    }
     while (length > 0 && length < s.loop_from && rules.lone_rule[s.state_history[length]] == rule &&
            !length_allowed(s.limited_lengths, length))
         --length;
@@ -309,7 +314,6 @@ int take_match(const CompiledRules& rules, int longest) {
     s.limited_rule = 0;
     longest = skip_owned_lengths(rules, longest);
     for (int whole = longest; whole > 0; --whole) {
-        const bool in_loop = whole >= s.loop_from;
         const int state = state_after(history, whole);
         const std::int16_t* const end = candidate_rules + candidate_begin[state + 1];
         for (const std::int16_t* candidate = candidate_rules + candidate_begin[state]; candidate != end; ++candidate) {
@@ -319,11 +323,6 @@ int take_match(const CompiledRules& rules, int longest) {
             if (offered == Offered::Accepted) return 0;
             if (offered == Offered::TooLarge) return stop_scan(kTokenTooLarge);
         }
-        // In a loop state's run every length offers the loop's rule alone,
-        // so the lengths the limit rules out for it can be passed over: the
-        // walk would offer nothing there.
-        if (in_loop && s.limited_rule == rules.lone_rule[state] && s.limited_rule != 0)
-            whole = highest_allowed_length(s.limited_lengths, whole, s.loop_from) + 1;
         whole = pass_ruled_out_lengths(rules, whole);
     }
     copy_unmatched_char();

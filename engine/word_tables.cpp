@@ -136,7 +136,7 @@ void index_letter_prefixes(WordTable& table) {
             if (count >= 1) table.short_prefix_chains[letters[0]] |= chains;
             if (count < 2) continue;
             const int pair = kLetters * letters[0] + letters[1];
-            table.short_prefix_chains[kLetters + pair] |= chains;
+            table.short_prefix_chains[two_letter_code(letters[0], letters[1])] |= chains;
             if (count < 3) continue;
             table.three_letter_chains[kLetters * table.third_letter_blocks[pair] + letters[2]] |= chains;
             if (count < 4) continue;
@@ -145,7 +145,7 @@ void index_letter_prefixes(WordTable& table) {
     }
     for (int first = 0; first < kLetters; ++first) {
         const std::uint64_t one_letter_key = table.short_prefix_chains[first] & chain_bits(1);
-        for (int second = 0; second < kLetters; ++second) table.short_prefix_chains[kLetters * (first + 1) + second] |= one_letter_key;
+        for (int second = 0; second < kLetters; ++second) table.short_prefix_chains[two_letter_code(first, second)] |= one_letter_key;
     }
 }
 
@@ -232,7 +232,7 @@ std::uint64_t two_word_lengths_that_may_hold(const WordTable& table, const char*
     // chain's count, and chain 20's bits stay within 63 after the shift.
     const int first = kLetterNumber[static_cast<unsigned char>(text[0])];
     const int second = kLetterNumber[static_cast<unsigned char>(letters > 1 ? text[1] : text[letters + spaces])];
-    const std::uint64_t chains = table.short_prefix_chains[WordTable::kLetters * (first + 1) + second];
+    const std::uint64_t chains = table.short_prefix_chains[two_letter_code(first, second)];
     return (chains & ~std::uint64_t{0x3}) << spaces;
 }
 

@@ -15,6 +15,9 @@
 // The chain of keys of `length` characters.
 inline int chain_of_length(size_t length) { return length < WordTable::kChains - 1 ? static_cast<int>(length) : WordTable::kChains - 1; }
 
+// The code of the letter prefix a b in short_prefix_chains (see WordTable).
+constexpr int two_letter_code(int a, int b) { return WordTable::kLetters * (a + 1) + b; }
+
 // Chain bits (see WordTable): bit n for chain n below 20, bits 20 to 63 for
 // chain 20.
 constexpr std::uint64_t kEveryChain = ~std::uint64_t{0};
@@ -55,7 +58,7 @@ inline std::uint64_t chains_by_letters(const WordTable& table, const char* text,
     const int b = kLetterNumber[at[1]];
     if (b < 0) return table.short_prefix_chains[a];
     const int pair = kLetters * a + b;
-    std::uint64_t chains = table.short_prefix_chains[kLetters + pair];
+    std::uint64_t chains = table.short_prefix_chains[two_letter_code(a, b)];
     // Each step goes on only while a wanted chain of keys longer than the
     // letters so far may begin with them; the bits below stay as they are.
     const int c = kLetterNumber[at[2]];

@@ -107,9 +107,9 @@ RuleLists whole_match_lists(const Automaton& a) {
 
 // For each state that offers exactly one rule, without trailing context:
 // that rule; 0 for every other state.
-std::vector<std::int16_t> lone_rules(const Automaton& a, const std::vector<bool>& trailing_context) {
+std::vector<std::int16_t> lone_rules(const Automaton& a, const RuleLists& candidates, const std::vector<bool>& trailing_context) {
     std::vector<std::int16_t> lone_rule(static_cast<size_t>(a.state_count), 0);
-    const auto [candidate_begin, candidate_rules] = whole_match_lists(a);
+    const auto& [candidate_begin, candidate_rules] = candidates;
     for (int state = 0; state < a.state_count; ++state) {
         if (candidate_begin[state + 1] - candidate_begin[state] != 1) continue;
         const int rule = candidate_rules[static_cast<size_t>(candidate_begin[state])];
@@ -139,12 +139,12 @@ bool is_loop_state(const Automaton& a, const std::vector<std::int16_t>& lone_rul
 // in any state it leads to), when that rule has a length filter: the rule;
 // 0 for every other state. Every state after such a state belongs to the
 // same rule, so from the first of them on a scan can offer only that rule.
-std::vector<std::int16_t> owner_rules(const Automaton& a, const RulesFile& file) {
+std::vector<std::int16_t> owner_rules(const Automaton& a, const RuleLists& candidates, const RulesFile& file) {
     constexpr int kSeveral = -1;
     // 0 while no rule is known to match from the state, then the rule, or kSeveral.
     std::vector<int> only(static_cast<size_t>(a.state_count), 0);
     const auto joined = [](int known, int more) { return known == 0 || known == more ? more : more == 0 ? known : kSeveral; };
-    const auto [candidate_begin, candidate_rules] = whole_match_lists(a);
+    const auto& [candidate_begin, candidate_rules] = candidates;
     for (int state = 0; state < a.state_count; ++state)
         for (std::int32_t i = candidate_begin[state]; i < candidate_begin[state + 1]; ++i)
             only[static_cast<size_t>(state)] = joined(only[static_cast<size_t>(state)], candidate_rules[static_cast<size_t>(i)]);
@@ -209,19 +209,19 @@ std::vector<std::int16_t> coded_transitions(const Automaton& a, const std::vecto
 
 void write_tables(SourceWriter& w, const ScannerSource& source) {
     const Automaton& a = source.automaton;
-    const std::vector<std::int16_t> lone_rule = lone_rules(a, source.trailing_context);
+    const RuleLists candidates = whole_match_lists(a);
+    const std::vector<std::int16_t> lone_rule = lone_rules(a, candidates, source.trailing_context);
     w.array("constexpr std::uint8_t kClassOf[256]", std::vector<int>(a.class_of.begin(), a.class_of.end()));
     w.array("constexpr std::int16_t kTransitions[]", coded_transitions(a, lone_rule));
     w.array("constexpr std::uint8_t kHasTransitions[]", std::vector<int>(a.has_transitions.begin(), a.has_transitions.end()));
     w.array("constexpr std::int16_t kStartState[]", a.start_state);
-    const auto [candidate_begin, candidate_rules] = whole_match_lists(a);
-    w.array("constexpr std::int32_t kCandidateBegin[]", candidate_begin);
-    w.array("constexpr std::int16_t kCandidateRules[]", candidate_rules);
+    w.array("constexpr std::int32_t kCandidateBegin[]", candidates.first);
+    w.array("constexpr std::int16_t kCandidateRules[]", candidates.second);
     std::vector<int> trailing;
     for (const bool t : source.trailing_context) trailing.push_back(t ? 1 : 0);
     w.array("constexpr std::uint8_t kTrailingContext[]", trailing);
     w.array("constexpr std::int16_t kLoneRule[]", lone_rule);
-    w.array("constexpr std::int16_t kOwnerRule[]", owner_rules(a, source.file));
+    w.array("constexpr std::int16_t kOwnerRule[]", owner_rules(a, candidates, source.file));
     w.array("constexpr std::uint64_t kHeadEndMask[]", rule_masks(a, [](int entry) { return -entry; }));
     const auto [high_begin, high_rules] = high_head_ends(a);
     w.array("constexpr std::int32_t kHighHeadBegin[]", high_begin);
@@ -231,9 +231,9 @@ void write_tables(SourceWriter& w, const ScannerSource& source) {
 
 // The shortcut's automaton as the scanner steps it: each transition, and
 // each first step from a start state by byte, a state number or a code of
-// compiled_rules.h, the ends of the walk as kOtherEndsShortcut. A walk with more states than the codes leave
-// room for would not fit a byte; then every start ends it, and the scanner
-// never takes the shortcut.
+// compiled_rules.h, the ends of the walk as kOtherEndsShortcut. A walk with
+// more states than the codes leave room for would not fit a byte; then
+// every start ends it, and the scanner never takes the shortcut.
 struct CodedShortcut {
     std::vector<std::uint8_t> transitions;
     std::vector<std::uint8_t> first_step;  // [condition * 256 + byte]

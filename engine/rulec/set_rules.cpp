@@ -73,10 +73,6 @@ ShortcutAutomaton walked_part(const Automaton& other) {
     return shortcut;
 }
 
-}  // namespace
-
-namespace {
-
 // Merges the states no walk can tell apart: the same end of the walk, and
 // transitions into merged states on every class. All ends of the walk, which
 // have no transitions, become one state.
