@@ -41,6 +41,7 @@ public:
 private:
     std::unique_ptr<char[]> storage_{new char[kChunk]};
 };
+
 constexpr unsigned char kStandIns[2] = {0x81, 0x8D};
 
 constexpr bool is_stand_in(unsigned char b) { return b == kStandIns[0] || b == kStandIns[1]; }

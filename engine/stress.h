@@ -73,8 +73,7 @@ constexpr std::array<signed char, 256> kLetterKind = [] {
 
 // One step of the syllable walk: the character c of the current match.
 // Inline, so that the rules that take one character (nearly every letter
-// of a word) walk it without a call; a new vowel group and a trace mark,
-// the rare steps, are calls.
+// of a word) walk it without a call; a trace mark, the rare step, is one.
 inline void advance_syllables_over(unsigned char c) {
     const int kind = kLetterKind[c];
     if (kind < 0) return;  // "zo'n" keeps one vowel group
