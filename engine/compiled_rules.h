@@ -26,6 +26,20 @@ using RuleAction = int (*)();
 // "%lengths FUNCTION" line before the rule.
 using LengthFilter = std::uint64_t (*)(const char* text);
 
+// A rule set's shortcut over whole spans of text, given by a
+// "%span CONDITION TAKE DONE" line. At each position in CONDITION (never in
+// the plain walk) the scanner first calls TAKE, which answers kSpanDeclined
+// (the scanner matches there as usual), kSpanTaken (it has consumed text
+// itself) or a length n > 0: the scanner takes the matches of the next n
+// characters as usual and then calls DONE, true when they ended exactly
+// there (false when they did not, or the scan was cut short). What TAKE
+// consumes must be what those matches would give, which only the rule set
+// can tell; the scanner trusts it.
+constexpr int kSpanDeclined = 0;
+constexpr int kSpanTaken = -1;
+using SpanTake = int (*)();
+using SpanDone = void (*)(bool exact);
+
 // Set rules, bit i for set rule i; a rule set's further set rules are left
 // to the automaton.
 using SetRuleMask = std::uint16_t;
@@ -96,6 +110,11 @@ struct CompiledRules {
     const std::uint8_t* other_class_of;     // [256]
     const std::uint8_t* other_transitions;  // [states * other_class_count]
     const std::uint8_t* other_first_step;   // [condition_count * 256]
+
+    // The span shortcut: its condition (-1 for none) and its two functions.
+    int span_condition;
+    SpanTake span_take;
+    SpanDone span_done;
 };
 
 // Codes of the shortcut's steps: no transition, and a state that ends the

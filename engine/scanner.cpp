@@ -51,6 +51,7 @@ void empty_buffer(ScannerState& s) {
 void keep_pending_text(ScannerState& s) {
     s.run_state = -1;  // positions move
     s.set_run_rule = -1;
+    if (s.span_end != kNoSpan) s.span_end -= s.match_start;
     const int kept = s.buffered - s.match_start;
     std::memmove(s.buffer, s.buffer + s.match_start, static_cast<size_t>(kept));
     s.match_start = 0;
@@ -426,26 +427,66 @@ bool take_set_rule_match(const CompiledRules& rules, int condition) {
     return true;
 }
 
+int current_condition(const CompiledRules& rules) {
+    // One unsigned compare: a negative condition is above every count.
+    const int condition = scanner().start_condition;
+    return static_cast<unsigned>(condition) < static_cast<unsigned>(rules.condition_count) ? condition : INITIAL;
+}
+
+// scan_and_take_match's answer when the scan goes on.
+constexpr int kScanGoesOn = 1;
+
+// The full scan from the current position and the walk over its
+// candidates: kScanGoesOn, or what run_scanner returns at the end of the
+// input or after a fatal condition.
+int scan_and_take_match(const CompiledRules& rules, int condition) {
+    const int longest = scan_longest(rules, condition);
+    if (longest == kEndOfInput) {
+        empty_buffer(scanner());  // the next scan starts clean, whatever this text was
+        return 0;
+    }
+    if (longest == kBufferFull) return stop_scan(kBufferOverflow);
+    return take_match(rules, longest) == SCAN_STOPPED ? SCAN_STOPPED : kScanGoesOn;
+}
+
+// Asks the span shortcut at the current position, outside a span: true
+// when it has consumed text; a span it asks for begins.
+bool take_span_shortcut(const CompiledRules& rules) {
+    auto& s = scanner();
+    const int span = rules.span_take();
+    if (span == kSpanTaken) return true;
+    if (span > 0) s.span_end = s.match_start + span;
+    return false;
+}
+
+// The span in hand is over: the shortcut learns whether its matches ended
+// exactly at its end.
+void end_span(const CompiledRules& rules, bool exact) {
+    scanner().span_end = kNoSpan;
+    rules.span_done(exact);
+}
+
 }  // namespace
 
 int run_scanner(const CompiledRules& rules) {
     auto& s = scanner();
     for (;;) {
-        // One unsigned compare: a negative condition is above every count.
-        const bool declared = static_cast<unsigned>(s.start_condition) < static_cast<unsigned>(rules.condition_count);
-        const int condition = declared ? s.start_condition : INITIAL;
-        if (take_set_rule_match(rules, condition)) continue;
-        const int longest = scan_longest(rules, condition);
-        if (longest == kEndOfInput) {
-            empty_buffer(s);  // the next scan starts clean, whatever this text was
-            return 0;
+        const int condition = current_condition(rules);
+        if (condition == rules.span_condition && s.span_end == kNoSpan && !s.plain_walk && take_span_shortcut(rules)) continue;
+        if (!take_set_rule_match(rules, condition)) {
+            const int outcome = scan_and_take_match(rules, condition);
+            if (outcome != kScanGoesOn) {
+                if (s.span_end != kNoSpan) end_span(rules, false);
+                return outcome;
+            }
         }
-        if (longest == kBufferFull) return stop_scan(kBufferOverflow);
-        if (take_match(rules, longest) == SCAN_STOPPED) return SCAN_STOPPED;
+        if (s.match_start >= s.span_end) end_span(rules, s.match_start == s.span_end);
     }
 }
 
 void begin_word_start() { scanner().start_condition = WORD_START; }
+
+bool scanner_read_on() { return refill(scanner()) != Refill::Overflow; }
 
 void scanner_limit_rule(std::uint64_t lengths) {
     auto& s = scanner();

@@ -3,6 +3,7 @@
 // operations are in scanner.h.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <string>
 
@@ -24,6 +25,9 @@ constexpr int SCAN_REFILL_MAX = 8192;
 constexpr int SCAN_COPY_SLACK = 16;
 // One automaton state per scanned character, and the start state.
 constexpr int STATE_HISTORY_SIZE = SCAN_BUFFER_TEXT + 2;
+
+// ScannerState::span_end outside a span: past every position.
+constexpr int kNoSpan = INT_MAX;
 
 // The scanner's state but for the current match (yytext and yyleng below).
 struct ScannerState {
@@ -64,6 +68,9 @@ struct ScannerState {
     int set_run_rule = -1;
     int set_run_start = 0;
     int set_run_end = 0;
+    // Where the span that the rule set's span shortcut asked the scanner to
+    // take ends (see SpanTake); kNoSpan outside one.
+    int span_end = kNoSpan;
     // On, the scanner records every state, takes no set-rule shortcut,
     // offers every candidate and ignores length filters and
     // scanner_limit_rule: the plain walk the tests hold the jumps, the

@@ -127,6 +127,7 @@ void analyse_stress(const char* word) {
 
 void start_word(const char* word) {
     auto& s = translation_state;
+    ++s.words_started;
     s.stress_ring.read_pos = 0;
     s.stress_ring.write_pos = 0;
     analyse_stress(word);

@@ -11,6 +11,7 @@
 #include "scanner_state.h"
 #include "stress_state.h"
 #include "translate.h"
+#include "word_memo_state.h"
 #include "word_table_state.h"
 
 class TextSource;
@@ -45,6 +46,11 @@ struct TranslationState {
     std::function<UserPairList()> user_word_source;
     UserPairList tables_built_with;
     bool tables_built = false;
+    unsigned table_builds = 0;  // how often they were built
+
+    // Word memo (word_memo.cpp): survives calls; emptied when the word
+    // tables are built anew.
+    WordMemo word_memo;
 
     // Syllable stress model (stress.cpp): survives calls; reset only by
     // start_word when a whole-word lookup misses.
@@ -54,6 +60,7 @@ struct TranslationState {
     bool in_vowel_group = false;
     int last_letter_kind = -1;
     int prev_letter_kind = -1;
+    unsigned words_started = 0;  // how often start_word set the state up
 
     // Trace mode (trace.cpp): off at start, switched only by directives in
     // a translated text, never reset between calls.

@@ -254,6 +254,7 @@ void build_word_tables(const std::vector<UserPair>& user_pairs) {
         add_entry(pair.part_word ? s.part_words : s.full_words, lowered_copy(pair.key), lowered_copy(pair.replacement), true);
     }
     for (auto* table : {&s.full_words, &s.part_words, &s.double_words}) index_table(*table);
+    ++s.table_builds;
 }
 
 void set_user_word_source(std::function<UserPairList()> source) { translation_state.user_word_source = std::move(source); }

@@ -344,6 +344,9 @@ void write_rule_set(SourceWriter& w, const ScannerSource& source) {
     w.line("    kSetRule, kSetRulesOfByte, kSetRulesActive, kSetRulesRepeating,");
     w.line("    " + std::to_string(source.shortcut.class_count) + ",  // character classes of the other rules");
     w.line("    kOtherClassOf, kOtherTransitions, kOtherFirstStep,");
+    const auto& span = source.file.span;
+    if (span.condition < 0) w.line("    -1, nullptr, nullptr,  // no span shortcut");
+    else w.line("    " + std::to_string(span.condition) + ", " + span.take + ", " + span.done + ",  // the span shortcut");
     w.line("};");
 }
 

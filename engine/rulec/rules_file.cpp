@@ -26,6 +26,11 @@ bool is_identifier_char(char c) {
     return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-';
 }
 
+bool is_function_name(std::string_view name) {
+    return !name.empty() && !std::isdigit(static_cast<unsigned char>(name[0])) &&
+           std::all_of(name.begin(), name.end(), is_identifier_char);
+}
+
 // Reads the file line by line, keeping count, with access to the text
 // from any offset for actions that span lines.
 class LineReader {
@@ -115,6 +120,7 @@ private:
             if (line.starts_with("%{")) read_prologue();
             else if (is_skipped_line(line)) continue;
             else if (line.starts_with("%s ") || line.starts_with("%s\t")) declare_conditions(line.substr(3));
+            else if (line.starts_with("%span ") || line.starts_with("%span\t")) read_span_shortcut(line.substr(5));
             else if (line.starts_with("%x")) fail("exclusive start conditions (%x) are not supported");
             else if (line.starts_with("%")) fail("unknown directive '" + std::string(trim(line)) + "'");
             else if (is_space(line.front())) fail("indented line outside %{ %}");
@@ -146,6 +152,24 @@ private:
             file_.conditions.push_back(name);
             pos = end;
         }
+    }
+
+    // "%span CONDITION TAKE DONE": a declared condition and two function names.
+    void read_span_shortcut(std::string_view rest) {
+        if (file_.span.condition >= 0) fail("two %span lines");
+        std::vector<std::string> words;
+        for (size_t pos = 0; pos < rest.size();) {
+            while (pos < rest.size() && is_space(rest[pos])) ++pos;
+            size_t end = pos;
+            while (end < rest.size() && !is_space(rest[end])) ++end;
+            if (end > pos) words.emplace_back(rest.substr(pos, end - pos));
+            pos = end;
+        }
+        if (words.size() != 3 || !is_function_name(words[1]) || !is_function_name(words[2]))
+            fail("%span needs a start condition and the names of two functions");
+        const auto found = std::find(file_.conditions.begin(), file_.conditions.end(), words[0]);
+        if (found == file_.conditions.end()) fail("%span: unknown start condition '" + words[0] + "'");
+        file_.span = {static_cast<int>(found - file_.conditions.begin()), words[1], words[2]};
     }
 
     void add_definition(std::string_view line) {
@@ -183,9 +207,7 @@ private:
     void read_length_filter(std::string_view line) {
         if (!pending_filter_.empty()) fail("two %lengths lines for one rule");
         const auto name = trim(line.substr(std::string_view("%lengths").size()));
-        const bool is_name = !name.empty() && !std::isdigit(static_cast<unsigned char>(name[0])) &&
-                             std::all_of(name.begin(), name.end(), is_identifier_char);
-        if (!is_name) fail("%lengths needs the name of a function");
+        if (!is_function_name(name)) fail("%lengths needs the name of a function");
         pending_filter_ = std::string(name);
     }
 

@@ -24,11 +24,20 @@ struct RuleSource {
     std::string length_filter;
 };
 
+// From a "%span CONDITION TAKE DONE" line: the rule set's span shortcut
+// (see SpanTake in compiled_rules.h).
+struct SpanShortcutSource {
+    int condition = -1;  // -1 for none
+    std::string take;
+    std::string done;
+};
+
 struct RulesFile {
     std::string prologue;
     int prologue_line = 0;
     std::vector<std::string> conditions;  // [0] is INITIAL, then the %s names
     Definitions definitions;
+    SpanShortcutSource span;
     std::vector<RuleSource> rules;
     std::string epilogue;
     int epilogue_line = 0;

@@ -253,6 +253,95 @@ TEST_F(AccentTest, RunJumpsGiveWhatThePlainWalkGives) {
     }
 }
 
+// At a word start the scanner gives a word and the delimiter after it again
+// from the word memo, when it has seen them before. Nothing may change a
+// byte: sequences of texts in one state (so the memo and the syllable state
+// carry over), of words that repeat in every neighbourhood the memo must
+// tell apart or leave alone, against the plain walk, which never asks the
+// memo; the user words change between texts now and then.
+TEST_F(AccentTest, WordMemoGivesWhatThePlainWalkGives) {
+    std::mt19937 random(1612);
+    const char* const words[] = {
+        "naar", "Naar", "NAAR", "zo", "Zo", "b", "uien", "water", "Water", "ouder", "boven", "kopje", "parken",
+        "verder", "achten", "regering", "onderwerp", "O", "o", "A", "Open", "den", "Den", "Haag", "haag",
+        "als", "hij", "op", "het", "is", "ga", "zie", "ik", "zodat", "je", "lang", "langer", "e", "mail",
+        "zo dat je", "als hij", "op het", "Op\nhet", "het  is", "ga naar", "zie ik", "den Haag", "den\n haag",
+        "'s-Gravenhage", "auto's", "zo'n", "'t", "e-mail", "Noord-Holland", "ouder^", "^ouder", "water`",
+        "<b>water</b>", "<i", "AB<i\n>", "<i\n>", "&amp;", "&ouder;", "3ouder", "3verder", "water3", "caf\xE9",
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZ", "abcdefghijklmnopqrstuvwx", "programmeertalen",
+        "#%+s\n", "#%-s\n", "#%+d\n", "#%-d\n"};
+    const char* const gaps[] = {" ", " ", " ", "  ", "\n", "\r\n", "\t", ", ", ". ", "!", "?", "\"", "(", ")",
+                                "+", "_", "=", ">", ":", ";", "/", "-", "'", "^", "&", "<", "\n\n", " \n ", ""};
+    const auto random_text = [&] {
+        std::string text;
+        for (int n = 1 + static_cast<int>(random() % 40); n > 0; --n)
+            text += std::string(words[random() % std::size(words)]) + gaps[random() % std::size(gaps)];
+        return text;
+    };
+    const auto user_words = pair_list({{"lang", "laang^", false}, {"naar", "nar", false}, {"ger", "gah", true},
+                                       {"e-mail", "iemeel", false}, {"zo'n", "zaun", false}});
+    for (int round = 0; round < 200; ++round) {
+        std::vector<std::string> texts(1 + random() % 8);
+        for (auto& text : texts) text = random_text();
+        const unsigned user_word_texts = static_cast<unsigned>(random());  // bit i: user words for text i
+        std::vector<std::string> results[2];
+        for (const bool memo : {true, false}) {
+            reset_translation_state();
+            translation_state.scanner.plain_walk = !memo;
+            for (size_t i = 0; i < texts.size(); ++i) {
+                const bool with_user_words = (user_word_texts >> i) & 1u;
+                set_user_word_source([&, with_user_words] { return with_user_words ? user_words : nullptr; });
+                results[memo].push_back(translated(texts[i]));
+            }
+        }
+        for (size_t i = 0; i < texts.size(); ++i) ASSERT_EQ(results[true][i], results[false][i]) << texts[i];
+    }
+}
+
+// Each text first shows the memo a word, then puts the word where the memo
+// must give something else or leave it to the scanner: a capital matched
+// before it, a whole-word hit walked on from other syllables, a delimiter
+// that begins another rule, rule 11 or 16 across the white space, a caret
+// stored before it, tracing.
+TEST_F(AccentTest, WordMemoLeavesAloneWhatItCannotGive) {
+    const auto user_words = pair_list({{"auto's", "autoos", false}, {"e-mail", "iemeel", false}, {"lang", "laang^", false}});
+    const char* const texts[] = {
+        ". O AB<i\n>O .",          ". naar naar 3eva .", ". water water&ouder; .", ". auto auto's .",
+        ". e e-mail .",             ". lang lang^x .",        ". als als hij .",           ". den den Haag .",
+        ". Den den\n\thaag .",    ". water #%+s\nwater .", ". ouder^ ouder .",          ". water water<b>x .",
+        ". naar naar`x .",          ". zo zo'n .",            ". water water-ouder .",     ". op op het .",
+    };
+    for (const char* text : texts) {
+        std::string results[2];
+        for (const bool memo : {true, false}) {
+            reset_translation_state();
+            set_user_word_source([&] { return user_words; });
+            translation_state.scanner.plain_walk = !memo;
+            results[memo] = translated(text);
+        }
+        EXPECT_EQ(results[true], results[false]) << text;
+    }
+}
+
+// Before white space the memo reads on as far as the scan from the word
+// start would, refilling as it would, so a run too long for the buffer
+// stops both alike.
+TEST_F(AccentTest, WordMemoReadsOnAsTheScanWould) {
+    for (const std::string& text : {"woord woord" + std::string(20000, ' ') + "x", "woord woord" + std::string(20000, '\n') + "x",
+                                    "woord woord " + std::string(20000, 'a') + " x", std::string(3000, '\n') + "woord woord\n"}) {
+        std::string results[2];
+        TranslationOutcome outcomes[2];
+        for (const bool memo : {true, false}) {
+            reset_translation_state();
+            translation_state.scanner.plain_walk = !memo;
+            results[memo] = "naar woord woord\n" + text;  // the memo knows the word before
+            outcomes[memo] = translate_text(results[memo]);
+        }
+        EXPECT_EQ(outcomes[true], outcomes[false]);
+        EXPECT_EQ(results[true], results[false]);
+    }
+}
+
 #ifdef RARIDEVE_FAQ_TEXT
 TEST_F(AccentTest, WholeDutchFaqTranslates) {
     std::ifstream file(RARIDEVE_FAQ_TEXT, std::ios::binary);

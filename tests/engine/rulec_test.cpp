@@ -101,6 +101,10 @@ TEST(RuleCompiler, BadDefinitionsAndSections) {
         {"D\n%%\n", ":1: error: definition D has no pattern"},
         {"D [ab] c\n%%\n", ":1: error: text after the pattern of definition D: 'c'"},
         {"%s A\n", ":1: error: no %% before the rules"},
+        {"%span INITIAL f\n%%\n", ":1: error: %span needs a start condition and the names of two functions"},
+        {"%span INITIAL f 2g\n%%\n", ":1: error: %span needs a start condition and the names of two functions"},
+        {"%span NOWHERE f g\n%%\n", ":1: error: %span: unknown start condition 'NOWHERE'"},
+        {"%span INITIAL f g\n%span INITIAL f g\n%%\n", ":2: error: two %span lines"},
     };
     const auto output = scratch_dir() / "rulec_test.cpp";
     for (const auto& c : cases) {

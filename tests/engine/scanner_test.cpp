@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "compiled_rules.h"
 #include "pipeline.h"
 #include "scanner.h"
 #include "scanner_test_hooks.h"
@@ -27,6 +28,15 @@ bool offer(int rule) {
                             peeked, s.input_cursor - s.input_begin, accepted});
     return accepted;
 }
+
+int probe_span_take() {
+    const auto& s = translation_state.scanner;
+    const std::string_view text(s.buffer + s.match_start, static_cast<size_t>(s.buffered - s.match_start));
+    probe.span_asked += text.empty() ? '$' : text[0];  // $: the end of the buffered text
+    return probe.span_take(text);
+}
+
+void probe_span_done(bool exact) { probe.span_exact.push_back(exact); }
 
 namespace {
 
@@ -468,6 +478,50 @@ TEST_F(ScannerTest, JumpsOverLetterRunsOfferWhatThePlainWalkOffers) {
 }
 
 // ---- Every scan starts clean ---------------------------------------------------
+
+// ---- The span shortcut -----------------------------------------------------
+
+// In WORD_START the rule set's span shortcut is asked first: it may decline,
+// consume text itself, or have the scanner take a span and hear whether its
+// matches ended exactly at its end, across a refill too. Within a span and in
+// the plain walk it is not asked.
+TEST_F(ScannerTest, SpanShortcutIsAskedInItsConditionAndHearsHowSpansEnd) {
+    accept_only({kLetters, kAnyChar});
+    probe.span_take = [](std::string_view text) { return text.starts_with("ab") ? 4 : text.starts_with("de") ? 1 : 0; };
+    Scan scan = scan_text(" ab c\nde fg");
+    EXPECT_EQ(taken(), (std::vector<std::string>{"16: ", "2:ab", "16: ", "2:c", "16:\n", "2:de", "16: ", "2:fg"}));
+    EXPECT_EQ(probe.span_exact, (std::vector<bool>{true, false}));  // "de" runs past a span of 1
+    // Never inside a span; $ is the end of the buffered text, where each
+    // scan starts and the input ends.
+    EXPECT_EQ(probe.span_asked, "$a\nd f$");
+    EXPECT_EQ(scan.output, " ab c\nde fg");
+
+    // A span across the refill at a line end still ends exactly.
+    probe = ScannerProbe();
+    accept_only({kAnyChar});
+    probe.span_take = [](std::string_view text) { return text.starts_with(".") ? 3 : 0; };
+    scan_text(" a.\nb c");
+    EXPECT_EQ(probe.span_exact, (std::vector<bool>{true}));
+    EXPECT_EQ(probe.span_asked, "$a. c$");
+
+    // Text the shortcut consumes itself is no candidate of any rule.
+    probe = ScannerProbe();
+    probe.span_take = [](std::string_view text) {
+        if (!text.starts_with("ab")) return kSpanDeclined;
+        emit_string("XY");
+        translation_state.scanner.match_start += 2;
+        return kSpanTaken;
+    };
+    scan = scan_text(" ab cd.");
+    EXPECT_EQ(scan.output, " XY cd.");
+    for (const auto& o : probe.offers) EXPECT_EQ(o.text.find_first_of("ab"), std::string::npos) << o.text;
+
+    probe = ScannerProbe();
+    translation_state.scanner.plain_walk = true;
+    scan_text("ab cd.");
+    translation_state.scanner.plain_walk = false;
+    EXPECT_TRUE(probe.span_asked.empty());
+}
 
 TEST_F(ScannerTest, EveryScanStartsInWordStartWithAnEmptyBuffer) {
     Scan scan = scan_text("<ab\ncd> er.<open tag");

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct Offer {
@@ -26,9 +27,19 @@ struct ScannerProbe {
     std::uint64_t two_word_lengths = ~std::uint64_t{0};
     std::uint64_t run_lengths = ~std::uint64_t{0};
     std::uint64_t digit_lengths = ~std::uint64_t{0};
+    // The span shortcut in WORD_START: what it answers, by the text from the
+    // position it is asked at (kSpanDeclined unless the test says otherwise),
+    // the character it was asked at each time, and how each span ended.
+    std::function<int(std::string_view text)> span_take = [](std::string_view) { return 0; };
+    std::string span_asked;
+    std::vector<bool> span_exact;
 };
 
 extern ScannerProbe probe;
+
+// The span shortcut's two functions, as the rule set names them.
+int probe_span_take();
+void probe_span_done(bool exact);
 
 // Called first by every action: records the candidate and answers whether
 // the action may take it (otherwise it rejects).

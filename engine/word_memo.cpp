@@ -1,0 +1,178 @@
+// The word memo: looking a word up, giving it again and recording it.
+#include "word_memo.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <memory>
+#include <string_view>
+
+#include "case_emit.h"
+#include "compiled_rules.h"
+#include "scanner.h"
+#include "stress.h"
+#include "translation_state.h"
+#include "word_tables.h"
+
+namespace {
+
+using Entry = WordMemoEntry;
+// What the memo tells apart in a byte, as bits: the rules' {LETTER}, {WS}
+// and {DELIM}, and the delimiters after which a word is memoized, those
+// that rule 55 alone matches in WORD_START and IN_WORD alike.
+enum ByteKind : std::uint8_t { kLetter = 1, kWhiteSpace = 2, kDelimiter = 4, kSpanEnd = 8 };
+
+constexpr std::array<std::uint8_t, 256> kByteKinds = [] {
+    std::array<std::uint8_t, 256> kinds{};
+    const auto mark = [&](std::string_view bytes, ByteKind kind) {
+        for (const char c : bytes) kinds[static_cast<unsigned char>(c)] |= kind;
+    };
+    mark("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", kLetter);
+    mark(" \t\n\r", kWhiteSpace);
+    mark(" \t\n\r!\"&'()+,-./:;<=>?^_", kDelimiter);
+    mark(" \t\n\r!\"(),./:;=>?_+", kSpanEnd);
+    return kinds;
+}();
+
+bool is(unsigned char c, ByteKind kind) { return (kByteKinds[c] & kind) != 0; }
+
+WordMemo& memo() { return translation_state.word_memo; }
+
+// The text from the current position on.
+const unsigned char* match_text() {
+    const auto& s = translation_state.scanner;
+    return reinterpret_cast<const unsigned char*>(s.buffer + s.match_start);
+}
+
+// Where the run of `kind` bytes from `at` (counted from the current
+// position) ends; where it reaches the end of the buffered text, more is
+// read as a scan from the current position would. -1 when the buffer is
+// full.
+int run_end_reading_on(int at, ByteKind kind) {
+    const auto& s = translation_state.scanner;
+    for (;;) {
+        const unsigned char* const text = match_text();
+        while (is(text[at], kind)) ++at;
+        if (s.match_start + at < s.buffered || s.input_ended) return at;
+        if (!scanner_read_on()) return -1;
+    }
+}
+
+// Before white space a scan from a word start reads on, over the white
+// space, the next word and the character after it, for rule 11 (and rule
+// 16 after "den"); where that reaches the end of the buffered text the memo
+// reads on as far, so that the text is buffered as that scan would leave
+// it. True when rule 11 is not offered: it does not match, or its filter
+// rules the length out. The filter reads no further than the next word's
+// first letter, so it can be asked before the rest of that word is read.
+bool white_space_leaves_span_alone(int letters) {
+    const auto& s = translation_state.scanner;
+    const unsigned char* const word = match_text();
+    if (letters == 3 && (word[0] | 0x20) == 'd' && word[1] == 'e' && word[2] == 'n') return false;
+    const int second_word = run_end_reading_on(letters, kWhiteSpace);
+    if (second_word < 0) return false;
+    const std::uint64_t lengths =
+        two_word_lengths_that_may_hold(translation_state.double_words, reinterpret_cast<const char*>(match_text()));
+    // A run of letters ends before a last buffered character that is none.
+    if (lengths == 0 && !is(static_cast<unsigned char>(s.buffer[s.buffered - 1]), kLetter)) return true;
+    const int after_second = run_end_reading_on(second_word, kLetter);
+    if (after_second < 0) return false;
+    if (after_second == second_word || !is(match_text()[after_second], kDelimiter)) return true;
+    return ((lengths >> std::min(after_second, 63)) & 1u) == 0;
+}
+
+WordMemoSyllables current_syllables() {
+    const auto& t = translation_state;
+    return {t.stress_ring, t.syllable_stressed, t.syllable_count, t.in_vowel_group, t.last_letter_kind, t.prev_letter_kind};
+}
+
+void restore_syllables(const WordMemoSyllables& syllables) {
+    auto& t = translation_state;
+    t.stress_ring = syllables.stress_ring;
+    t.syllable_stressed = syllables.syllable_stressed;
+    t.syllable_count = syllables.syllable_count;
+    t.in_vowel_group = syllables.in_vowel_group;
+    t.last_letter_kind = syllables.last_letter_kind;
+    t.prev_letter_kind = syllables.prev_letter_kind;
+}
+
+bool holds(const Entry& entry, const Entry& key, const unsigned char* letters) {
+    return entry.hash == key.hash && entry.letters == key.letters && entry.capital_before == key.capital_before &&
+           std::memcmp(entry.text, letters, key.letters) == 0;
+}
+
+// What the scanner would have left: the word's output and syllables, then
+// rule 55's: the delimiter emitted, matched last, and WORD_START.
+void give_again(const Entry& entry, const unsigned char* text) {
+    auto& t = translation_state;
+    const unsigned char after = text[entry.letters];
+    t.output.chars.append(entry.output, entry.output_length);
+    t.output.chars.push(static_cast<char>(after));
+    t.last_stored_char = after;
+    if (entry.began_anew) {
+        restore_syllables(entry.syllables);
+    } else {
+        for (int i = 0; i < entry.letters; ++i) advance_syllables_over(text[i]);
+    }
+    t.last_match_char = after;
+    t.scanner.match_start += entry.letters + 1;
+}
+
+void empty_memo() {
+    auto& m = memo();
+    m.entries = std::make_unique<Entry[]>(WordMemo::kSlots);
+    m.table_builds = translation_state.table_builds;
+}
+
+}  // namespace
+
+int take_word_span() {
+    auto& t = translation_state;
+    const unsigned char* text = match_text();
+    if (!is(text[0], kLetter) || (t.trace_rules | t.trace_lines | t.trace_syllables) != 0 || t.last_stored_char == '^')
+        return kSpanDeclined;
+    std::uint32_t hash = 2166136261u;
+    int letters = 0;
+    for (; is(text[letters], kLetter) && letters <= Entry::kMaxLetters; ++letters) hash = (hash ^ text[letters]) * 16777619u;
+    if (letters > Entry::kMaxLetters || !is(text[letters], kSpanEnd)) return kSpanDeclined;
+    if (is(text[letters], kWhiteSpace) ? !white_space_leaves_span_alone(letters)
+                                   : t.scanner.match_start + letters + 1 >= t.scanner.buffered)
+        return kSpanDeclined;
+    text = match_text();  // reading on may have moved it
+
+    auto& m = memo();
+    if (!m.entries || m.table_builds != t.table_builds) empty_memo();
+    Entry& key = m.recording;
+    key.hash = hash | 1u;
+    key.letters = static_cast<std::uint8_t>(letters);
+    key.capital_before = is_ascii_upper(t.last_match_char);
+    const int slot = static_cast<int>(key.hash & (WordMemo::kSlots - 1));
+    const Entry& entry = m.entries[slot];
+    if (holds(entry, key, text)) {
+        give_again(entry, text);
+        return kSpanTaken;
+    }
+    std::memcpy(key.text, text, key.letters);
+    key.after = text[letters];
+    m.slot = slot;
+    m.output_begin = t.output.chars.size();
+    m.words_started = t.words_started;
+    return letters + 1;
+}
+
+void word_span_done(bool exact) {
+    auto& m = memo();
+    const auto& t = translation_state;
+    const std::string_view emitted = t.output.chars.view().substr(m.output_begin);
+    // The span ends with rule 55's copy of the delimiter, which the memo
+    // gives from the text.
+    if (!exact || emitted.empty() || emitted.back() != static_cast<char>(m.recording.after) ||
+        emitted.size() - 1 > static_cast<size_t>(Entry::kMaxOutput))
+        return;
+    Entry& entry = m.entries[m.slot];
+    entry = m.recording;
+    entry.began_anew = t.words_started != m.words_started;
+    entry.output_length = static_cast<std::uint8_t>(emitted.size() - 1);
+    std::memcpy(entry.output, emitted.data(), entry.output_length);
+    if (entry.began_anew) entry.syllables = current_syllables();
+}

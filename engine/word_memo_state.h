@@ -1,0 +1,60 @@
+// The word memo's state: what a word and the character after it gave
+// before, by their text, and the word being recorded. Data only; the
+// operations are in word_memo.h.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "stress_state.h"
+
+// The syllable state a word leaves behind: TranslationState's members of
+// the same names.
+struct WordMemoSyllables {
+    StressRing stress_ring;
+    int syllable_stressed = 0;
+    int syllable_count = 0;
+    bool in_vowel_group = false;
+    int last_letter_kind = -1;
+    int prev_letter_kind = -1;
+};
+
+struct WordMemoEntry {
+    static constexpr int kMaxLetters = 24;
+    static constexpr int kMaxOutput = 40;
+
+    // The key: the word's letters and whether the last character matched
+    // before the word was a capital. Which delimiter follows (the span
+    // takes it too) changes only its own copy.
+    std::uint32_t hash = 0;  // of the letters; 0 for an empty slot
+    std::uint8_t letters = 0;
+    bool capital_before = false;
+    char text[kMaxLetters] = {};
+    std::uint8_t after = 0;  // while recording: the delimiter
+
+    // What the span gave: its output, and the syllable state after it.
+    // When the whole-word lookup hit, the syllables are those before it
+    // walked over the letters (began_anew false, `syllables` unused).
+    bool began_anew = false;
+    std::uint8_t output_length = 0;
+    char output[kMaxOutput] = {};
+    WordMemoSyllables syllables;
+};
+
+struct WordMemo {
+    static constexpr int kSlots = 8192;
+
+    // kSlots entries, the slot chosen by hash; allocated at the first use
+    // and emptied when the word tables, which the outputs come from, are
+    // built anew (table_builds tells).
+    std::unique_ptr<WordMemoEntry[]> entries;
+    unsigned table_builds = 0;
+
+    // The span being recorded: its key and slot, how much output there was
+    // and how many words start_word had set up when it began.
+    WordMemoEntry recording;
+    int slot = 0;
+    std::size_t output_begin = 0;
+    unsigned words_started = 0;
+};
