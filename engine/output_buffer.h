@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,15 @@ public:
         bytes_[size_++] = c;
     }
     void append(const char* text, size_t n);
+    // append of n <= N bytes from a text with N readable bytes: a copy of
+    // the fixed size N is far cheaper than one of the exact length, and
+    // what it copies past the n bytes is never read.
+    template <size_t N>
+    void append_short(const char* text, size_t n) {
+        if (capacity_ - size_ < N) grow(size_ + N);
+        std::memcpy(bytes_ + size_, text, N);
+        size_ += n;
+    }
     void reserve(size_t n);
     void clear() { size_ = 0; }
 

@@ -64,15 +64,18 @@ int run_end_reading_on(int at, ByteKind kind) {
 // reads on as far, so that the text is buffered as that scan would leave
 // it. True when rule 11 is not offered: it does not match, or its filter
 // rules the length out. The filter reads no further than the next word's
-// first letter, so it can be asked before the rest of that word is read.
-bool white_space_leaves_span_alone(int letters) {
+// first letter, so it can be asked before the rest of that word is read;
+// and it rules out every length when no double word begins like the word.
+bool white_space_leaves_span_alone(int letters, bool begins_like_double_word) {
     const auto& s = translation_state.scanner;
     const unsigned char* const word = match_text();
     if (letters == 3 && (word[0] | 0x20) == 'd' && word[1] == 'e' && word[2] == 'n') return false;
-    const int second_word = run_end_reading_on(letters, kWhiteSpace);
+    const int second_word = is(word[letters + 1], kLetter) ? letters + 1 : run_end_reading_on(letters, kWhiteSpace);
     if (second_word < 0) return false;
     const std::uint64_t lengths =
-        two_word_lengths_that_may_hold(translation_state.double_words, reinterpret_cast<const char*>(match_text()));
+        begins_like_double_word
+            ? two_word_lengths_that_may_hold(translation_state.double_words, reinterpret_cast<const char*>(match_text()))
+            : 0;
     // A run of letters ends before a last buffered character that is none.
     if (lengths == 0 && !is(static_cast<unsigned char>(s.buffer[s.buffered - 1]), kLetter)) return true;
     const int after_second = run_end_reading_on(second_word, kLetter);
@@ -96,9 +99,22 @@ void restore_syllables(const WordMemoSyllables& syllables) {
     t.prev_letter_kind = syllables.prev_letter_kind;
 }
 
+// The n letters at `text` are those stored. Most words have eight letters
+// or fewer: one compare of eight bytes tells (the text's buffer holds the
+// delimiter and slack after them).
+bool same_letters(const char* stored, const unsigned char* text, int n) {
+    if (n > 8) return std::memcmp(stored, text, static_cast<size_t>(n)) == 0;
+    std::uint64_t a;
+    std::uint64_t b;
+    std::memcpy(&a, stored, 8);
+    std::memcpy(&b, text, 8);
+    const std::uint64_t mask = n == 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * n)) - 1;
+    return ((a ^ b) & mask) == 0;
+}
+
 bool holds(const Entry& entry, const Entry& key, const unsigned char* letters) {
     return entry.hash == key.hash && entry.letters == key.letters && entry.capital_before == key.capital_before &&
-           std::memcmp(entry.text, letters, key.letters) == 0;
+           same_letters(entry.text, letters, key.letters);
 }
 
 // What the scanner would have left: the word's output and syllables, then
@@ -106,7 +122,7 @@ bool holds(const Entry& entry, const Entry& key, const unsigned char* letters) {
 void give_again(const Entry& entry, const unsigned char* text) {
     auto& t = translation_state;
     const unsigned char after = text[entry.letters];
-    t.output.chars.append(entry.output, entry.output_length);
+    t.output.chars.append_short<Entry::kMaxOutput>(entry.output, entry.output_length);
     t.output.chars.push(static_cast<char>(after));
     t.last_stored_char = after;
     if (entry.began_anew) {
@@ -116,6 +132,21 @@ void give_again(const Entry& entry, const unsigned char* text) {
     }
     t.last_match_char = after;
     t.scanner.match_start += entry.letters + 1;
+}
+
+// At a word start rule 55 alone matches each of these delimiters: it copies
+// it, takes it as the last character matched and stays in WORD_START. A run
+// of them is copied at once.
+int copy_delimiters(const unsigned char* text) {
+    if (!is(text[0], kSpanEnd)) return kSpanDeclined;
+    int n = 1;
+    while (is(text[n], kSpanEnd)) ++n;  // the NUL after the buffered text is none
+    auto& t = translation_state;
+    t.output.chars.append(reinterpret_cast<const char*>(text), static_cast<size_t>(n));
+    t.last_stored_char = text[n - 1];
+    t.last_match_char = text[n - 1];
+    t.scanner.match_start += n;
+    return kSpanTaken;
 }
 
 void empty_memo() {
@@ -128,17 +159,14 @@ void empty_memo() {
 
 int take_word_span() {
     auto& t = translation_state;
+    if ((t.trace_rules | t.trace_lines | t.trace_syllables) != 0) return kSpanDeclined;
     const unsigned char* text = match_text();
-    if (!is(text[0], kLetter) || (t.trace_rules | t.trace_lines | t.trace_syllables) != 0 || t.last_stored_char == '^')
-        return kSpanDeclined;
+    if (!is(text[0], kLetter)) return copy_delimiters(text);
+    if (t.last_stored_char == '^') return kSpanDeclined;
     std::uint32_t hash = 2166136261u;
     int letters = 0;
     for (; is(text[letters], kLetter) && letters <= Entry::kMaxLetters; ++letters) hash = (hash ^ text[letters]) * 16777619u;
     if (letters > Entry::kMaxLetters || !is(text[letters], kSpanEnd)) return kSpanDeclined;
-    if (is(text[letters], kWhiteSpace) ? !white_space_leaves_span_alone(letters)
-                                   : t.scanner.match_start + letters + 1 >= t.scanner.buffered)
-        return kSpanDeclined;
-    text = match_text();  // reading on may have moved it
 
     auto& m = memo();
     if (!m.entries || m.table_builds != t.table_builds) empty_memo();
@@ -148,7 +176,14 @@ int take_word_span() {
     key.capital_before = is_ascii_upper(t.last_match_char);
     const int slot = static_cast<int>(key.hash & (WordMemo::kSlots - 1));
     const Entry& entry = m.entries[slot];
-    if (holds(entry, key, text)) {
+    const bool known = holds(entry, key, text);
+    key.begins_like_double_word = known ? entry.begins_like_double_word
+                                        : chains_by_letters(t.double_words, reinterpret_cast<const char*>(text)) != 0;
+    if (is(text[letters], kWhiteSpace) ? !white_space_leaves_span_alone(letters, key.begins_like_double_word)
+                                       : t.scanner.match_start + letters + 1 >= t.scanner.buffered)
+        return kSpanDeclined;
+    text = match_text();  // reading on may have moved it
+    if (known) {
         give_again(entry, text);
         return kSpanTaken;
     }

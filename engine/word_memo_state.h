@@ -32,6 +32,7 @@ struct WordMemoEntry {
     bool capital_before = false;
     char text[kMaxLetters] = {};
     std::uint8_t after = 0;  // while recording: the delimiter
+    bool begins_like_double_word = false;  // some double word begins like it
 
     // What the span gave: its output, and the syllable state after it.
     // When the whole-word lookup hit, the syllables are those before it
