@@ -99,22 +99,26 @@ void restore_syllables(const WordMemoSyllables& syllables) {
     t.prev_letter_kind = syllables.prev_letter_kind;
 }
 
-// The n letters at `text` are those stored. Most words have eight letters
-// or fewer: one compare of eight bytes tells (the text's buffer holds the
-// delimiter and slack after them).
-bool same_letters(const char* stored, const unsigned char* text, int n) {
-    if (n > 8) return std::memcmp(stored, text, static_cast<size_t>(n)) == 0;
-    std::uint64_t a;
-    std::uint64_t b;
-    std::memcpy(&a, stored, 8);
-    std::memcpy(&b, text, 8);
-    const std::uint64_t mask = n == 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * n)) - 1;
-    return ((a ^ b) & mask) == 0;
+bool holds(const Entry& entry, const Entry& key) {
+    return entry.letters == key.letters && entry.capital_before == key.capital_before && entry.text[0] == key.text[0] &&
+           entry.text[1] == key.text[1] && entry.text[2] == key.text[2];
 }
 
-bool holds(const Entry& entry, const Entry& key, const unsigned char* letters) {
-    return entry.hash == key.hash && entry.letters == key.letters && entry.capital_before == key.capital_before &&
-           same_letters(entry.text, letters, key.letters);
+// Takes the n letters at `text` into the key's words and returns their
+// hash. It reads whole words of eight bytes: the scan buffer holds the
+// delimiter and slack after the letters.
+std::uint64_t take_letters(Entry& key, const unsigned char* text, int n) {
+    static_assert(Entry::kTextWords == 3);
+    std::uint64_t hash = static_cast<std::uint64_t>(n);
+    for (int i = 0; i < Entry::kTextWords; ++i) {
+        const int left = n - 8 * i;
+        std::uint64_t word = 0;
+        if (left > 0) std::memcpy(&word, text + 8 * i, 8);
+        if (left < 8) word &= left <= 0 ? 0 : (std::uint64_t{1} << (8 * left)) - 1;
+        key.text[i] = word;
+        hash = (hash ^ word) * 0x9E3779B97F4A7C15u;
+    }
+    return hash;
 }
 
 // What the scanner would have left: the word's output and syllables, then
@@ -163,20 +167,18 @@ int take_word_span() {
     const unsigned char* text = match_text();
     if (!is(text[0], kLetter)) return copy_delimiters(text);
     if (t.last_stored_char == '^') return kSpanDeclined;
-    std::uint32_t hash = 2166136261u;
-    int letters = 0;
-    for (; is(text[letters], kLetter) && letters <= Entry::kMaxLetters; ++letters) hash = (hash ^ text[letters]) * 16777619u;
+    int letters = 1;
+    while (is(text[letters], kLetter) && letters <= Entry::kMaxLetters) ++letters;
     if (letters > Entry::kMaxLetters || !is(text[letters], kSpanEnd)) return kSpanDeclined;
 
     auto& m = memo();
     if (!m.entries || m.table_builds != t.table_builds) empty_memo();
     Entry& key = m.recording;
-    key.hash = hash | 1u;
     key.letters = static_cast<std::uint8_t>(letters);
     key.capital_before = is_ascii_upper(t.last_match_char);
-    const int slot = static_cast<int>(key.hash & (WordMemo::kSlots - 1));
+    const int slot = static_cast<int>(take_letters(key, text, letters) >> (64 - WordMemo::kSlotBits));
     const Entry& entry = m.entries[slot];
-    const bool known = holds(entry, key, text);
+    const bool known = holds(entry, key);
     key.begins_like_double_word = known ? entry.begins_like_double_word
                                         : chains_by_letters(t.double_words, reinterpret_cast<const char*>(text)) != 0;
     if (is(text[letters], kWhiteSpace) ? !white_space_leaves_span_alone(letters, key.begins_like_double_word)
@@ -187,7 +189,6 @@ int take_word_span() {
         give_again(entry, text);
         return kSpanTaken;
     }
-    std::memcpy(key.text, text, key.letters);
     key.after = text[letters];
     m.slot = slot;
     m.output_begin = t.output.chars.size();

@@ -27,12 +27,13 @@ struct WordMemoEntry {
     // The key: the word's letters and whether the last character matched
     // before the word was a capital. Which delimiter follows (the span
     // takes it too) changes only its own copy.
-    std::uint32_t hash = 0;  // of the letters; 0 for an empty slot
-    std::uint8_t letters = 0;
+    static constexpr int kTextWords = kMaxLetters / 8;
+    std::uint8_t letters = 0;  // 0 for an empty slot
     bool capital_before = false;
-    char text[kMaxLetters] = {};
-    std::uint8_t after = 0;  // while recording: the delimiter
-    bool begins_like_double_word = false;  // some double word begins like it
+    std::uint64_t text[kTextWords] = {};  // the letters in memory order, then zeros
+
+    std::uint8_t after = 0;                // while recording: the delimiter
+    bool begins_like_double_word = false;  // some double word begins like the word
 
     // What the span gave: its output, and the syllable state after it.
     // When the whole-word lookup hit, the syllables are those before it
@@ -44,11 +45,12 @@ struct WordMemoEntry {
 };
 
 struct WordMemo {
-    static constexpr int kSlots = 8192;
+    static constexpr int kSlotBits = 14;
+    static constexpr int kSlots = 1 << kSlotBits;
 
-    // kSlots entries, the slot chosen by hash; allocated at the first use
-    // and emptied when the word tables, which the outputs come from, are
-    // built anew (table_builds tells).
+    // kSlots entries (2 MB), the slot chosen by a hash of the letters;
+    // allocated at the first use and emptied when the word tables, which
+    // the outputs come from, are built anew (table_builds tells).
     std::unique_ptr<WordMemoEntry[]> entries;
     unsigned table_builds = 0;
 
