@@ -2,6 +2,7 @@
 #include "stress.h"
 
 #include <array>
+#include <cstring>
 
 #include "case_emit.h"
 #include "output_stage.h"
@@ -139,8 +140,10 @@ void start_word(const char* word) {
     trace_syllable_mark();
 }
 
-void advance_syllables() {
-    for (const char* at = yytext; *at != '\0'; ++at) advance_syllables_over(static_cast<unsigned char>(*at));
+void advance_syllables() { advance_syllables_over_text(yytext, static_cast<int>(std::strlen(yytext))); }
+
+void advance_syllables_over_text(const char* text, int n) {
+    for (int i = 0; i < n; ++i) advance_syllables_over(static_cast<unsigned char>(text[i]));
 }
 
 void emit_syllable_mark() { emit_string(translation_state.syllable_stressed == 1 ? "+" : "-"); }

@@ -90,3 +90,5 @@ inline void advance_syllables_over(unsigned char c) {
 
 // Walks the letters of the current match (yytext), counting vowel groups.
 void advance_syllables();
+// The same over the n characters at `text`.
+void advance_syllables_over_text(const char* text, int n);

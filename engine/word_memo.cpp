@@ -132,7 +132,7 @@ void give_again(const Entry& entry, const unsigned char* text) {
     if (entry.began_anew) {
         restore_syllables(entry.syllables);
     } else {
-        for (int i = 0; i < entry.letters; ++i) advance_syllables_over(text[i]);
+        advance_syllables_over_text(reinterpret_cast<const char*>(text), entry.letters);
     }
     t.last_match_char = after;
     t.scanner.match_start += entry.letters + 1;
@@ -180,7 +180,7 @@ int take_word_span() {
     const Entry& entry = m.entries[slot];
     const bool known = holds(entry, key);
     key.begins_like_double_word = known ? entry.begins_like_double_word
-                                        : chains_by_letters(t.double_words, reinterpret_cast<const char*>(text)) != 0;
+                                        : may_begin_a_key(t.double_words, reinterpret_cast<const char*>(text));
     if (is(text[letters], kWhiteSpace) ? !white_space_leaves_span_alone(letters, key.begins_like_double_word)
                                        : t.scanner.match_start + letters + 1 >= t.scanner.buffered)
         return kSpanDeclined;

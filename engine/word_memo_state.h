@@ -13,11 +13,11 @@
 // the same names.
 struct WordMemoSyllables {
     StressRing stress_ring;
-    int syllable_stressed = 0;
-    int syllable_count = 0;
-    bool in_vowel_group = false;
-    int last_letter_kind = -1;
-    int prev_letter_kind = -1;
+    int syllable_stressed;
+    int syllable_count;
+    bool in_vowel_group;
+    int last_letter_kind;
+    int prev_letter_kind;
 };
 
 struct WordMemoEntry {

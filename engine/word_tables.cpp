@@ -216,10 +216,12 @@ inline bool emit_found_entry(const WordTable& table, int chain, const char* text
 
 }  // namespace
 
+bool may_begin_a_key(const WordTable& table, const char* text) { return chains_by_letters(table, text) != 0; }
+
 std::uint64_t two_word_lengths_that_may_hold(const WordTable& table, const char* text) {
     // Most words begin no key at all: then no length of the two words can
     // hold one, and the white space need not be counted.
-    if (chains_by_letters(table, text) == 0) return 0;
+    if (!may_begin_a_key(table, text)) return 0;
     int letters = 0;
     while (is_ascii_letter(static_cast<unsigned char>(text[letters]))) ++letters;
     int spaces = 0;

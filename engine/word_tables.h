@@ -76,6 +76,10 @@ inline bool may_hold(const WordTable& table, int chain, const char* text) {
     return chains_by_letters(table, text, bit) & bit;
 }
 
+// False when no key of the table can match the text's first n characters
+// for any n (chains_by_letters gives no chain).
+bool may_begin_a_key(const WordTable& table, const char* text);
+
 // For text that begins with two words separated by white space (letters,
 // white space, a letter): bit min(n, 63) set when may_hold could be true
 // for its first n characters (the two words' chain counts the characters

@@ -1,5 +1,6 @@
-// rarideve_rulec RULES_FILE OUTPUT_CPP: compiles a rules file in lex
-// notation into the C++ tables and actions that the matching engine runs.
+// rarideve_rulec [--without-span] RULES_FILE OUTPUT_CPP: compiles a rules
+// file in lex notation into the C++ tables and actions that the matching
+// engine runs; --without-span leaves out the span shortcut of a %span line.
 // Any fault stops it with "FILE:LINE: error: rule N: reason" and exit
 // status 1; the output file is then left as it was.
 #include <cstdio>
@@ -7,6 +8,7 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <string_view>
 
 #include "automaton.h"
 #include "code_writer.h"
@@ -61,14 +63,16 @@ std::vector<CompiledPattern> compile_patterns(const RulesFile& file) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::cerr << "usage: rarideve_rulec RULES_FILE OUTPUT_CPP\n";
+    const bool without_span = argc > 1 && std::string_view(argv[1]) == "--without-span";
+    if (argc != 3 + without_span) {
+        std::cerr << "usage: rarideve_rulec [--without-span] RULES_FILE OUTPUT_CPP\n";
         return 2;
     }
-    const std::string rules_path = argv[1];
-    const std::string output_path = argv[2];
+    const std::string rules_path = argv[1 + without_span];
+    const std::string output_path = argv[2 + without_span];
     try {
-        const RulesFile file = parse_rules_file(read_file(rules_path));
+        RulesFile file = parse_rules_file(read_file(rules_path));
+        if (without_span) file.span = {};
         const auto patterns = compile_patterns(file);
         if (file.rules.size() > 32767) throw CompileError(file.rules.back().line, "more than 32767 rules");
         std::vector<bool> trailing_context(file.rules.size() + 1);

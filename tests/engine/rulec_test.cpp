@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <sys/wait.h>
 
@@ -23,11 +24,12 @@ std::filesystem::path scratch_dir() {
     return dir;
 }
 
-CompilerRun compile(const std::string& rules, const std::filesystem::path& output) {
+CompilerRun compile(const std::string& rules, const std::filesystem::path& output, const std::string& options = "") {
     const auto input = scratch_dir() / "rulec_test.l";
     std::ofstream(input, std::ios::binary) << rules;
     std::filesystem::remove(output);
-    const std::string command = std::string(RULEC_PATH) + " '" + input.string() + "' '" + output.string() + "' 2>&1";
+    const std::string command =
+        std::string(RULEC_PATH) + " " + options + " '" + input.string() + "' '" + output.string() + "' 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     CompilerRun run{-1, {}};
     char chunk[256];
@@ -120,6 +122,21 @@ TEST(RuleCompiler, GoodRulesFileCompiles) {
     const CompilerRun run = compile(kHeader + "<*>\"a\\\"b\"|[^\\]]+ { if (yytext[0] == '}') REJECT; }\n%%\n// after\n", output);
     EXPECT_EQ(run.status, 0) << run.messages;
     EXPECT_TRUE(std::filesystem::exists(output));
+}
+
+// The span shortcut goes into the rule set unless --without-span leaves it
+// out, and with it every mention of its functions.
+TEST(RuleCompiler, SpanShortcutIsLeftOutOnRequest) {
+    const auto output = scratch_dir() / "rulec_test.cpp";
+    const std::string rules = "%s WORD_START\n%span WORD_START take_it done_with_it\n%%\na copy_match();\n";
+    for (const bool without : {false, true}) {
+        const CompilerRun run = compile(rules, output, without ? "--without-span" : "");
+        ASSERT_EQ(run.status, 0) << run.messages;
+        std::ifstream in(output);
+        const std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(source.find("1, take_it, done_with_it,") == std::string::npos, without);
+        EXPECT_EQ(source.find("take_it") == std::string::npos, without);
+    }
 }
 
 }  // namespace
