@@ -10,6 +10,7 @@
 // rule copies it. A change of stand-in byte moves on to the next character.
 #include <vector>
 
+#include "text_encoding.h"
 #include "translate.h"
 
 namespace {
@@ -38,23 +39,26 @@ struct EngineText {
 
 EngineText to_engine(std::u32string_view text) {
     EngineText out;
-    out.bytes.reserve(text.size());
-    for (const char32_t c : text) {
+    out.bytes.resize(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char32_t c = text[i];
         if (const auto b = engine_byte(c)) {
-            out.bytes.push_back(*b);
+            out.bytes[i] = *b;
         } else {
-            out.bytes.push_back(kStandIns[out.carried.size() % 2]);
+            out.bytes[i] = kStandIns[out.carried.size() % 2];
             out.carried.push_back(c);
         }
     }
     return out;
 }
 
+// decode_windows_1252 with the carried characters put back, in one pass.
 std::u32string from_engine(const std::string& bytes, const std::vector<char32_t>& carried) {
-    auto text = decode_windows_1252(bytes);
+    std::u32string text(bytes.size(), U'\0');
     size_t next = 0;            // index of the next carried character
     char current_stand_in = 0;  // the stand-in of carried[next - 1]
     for (size_t i = 0; i < bytes.size(); ++i) {
+        text[i] = windows_1252_char(static_cast<unsigned char>(bytes[i]));
         if (!is_stand_in(bytes[i])) continue;
         if (bytes[i] != current_stand_in) {
             current_stand_in = bytes[i];

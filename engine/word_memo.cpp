@@ -164,6 +164,9 @@ void empty_memo() {
 int take_word_span() {
     auto& t = translation_state;
     if ((t.trace_rules | t.trace_lines | t.trace_syllables) != 0) return kSpanDeclined;
+    // At the end of the buffered text the scan would bring in the next line
+    // first.
+    if (t.scanner.match_start == t.scanner.buffered && !t.scanner.input_ended && !scanner_read_on()) return kSpanDeclined;
     const unsigned char* text = match_text();
     if (!is(text[0], kLetter)) return copy_delimiters(text);
     if (t.last_stored_char == '^') return kSpanDeclined;
