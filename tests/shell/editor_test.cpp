@@ -258,6 +258,12 @@ void EditorTest::spellingTranslatesInOneUndoStep() {
     QCOMPARE(view()->wholeText(), QString("De water"));
     trigger(res::ID_EDIT_SPELLING);
     QCOMPARE(view()->wholeText(), QString::fromUtf8("De watâh"));
+
+    // Characters beyond the Windows-1252 bytes, beyond the BMP among them,
+    // come back in place; a lone surrogate comes back as U+FFFD.
+    view()->setPlainText(QString::fromUtf8("water 😀 € ı ") + QChar(0xD800) + QString(" water"));
+    key(Qt::Key_F5);
+    QCOMPARE(view()->wholeText(), QString::fromUtf8("watâh 😀 € ı � watâh"));
 }
 
 void EditorTest::tooLargeFileIsRefused() {
