@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <string_view>
 
 #include "case_emit.h"
@@ -63,9 +65,11 @@ int run_end_reading_on(int at, ByteKind kind) {
 // 16 after "den"); where that reaches the end of the buffered text the memo
 // reads on as far, so that the text is buffered as that scan would leave
 // it. True when rule 11 is not offered: it does not match, or its filter
-// rules the length out. The filter reads no further than the next word's
-// first letter, so it can be asked before the rest of that word is read;
-// and it rules out every length when no double word begins like the word.
+// rules the length out, and its match is not so long that offering it
+// would stop the scan (YYLMAX). The filter reads no further than the next
+// word's first letter, so it can be asked before the rest of that word is
+// read; and it rules out every length when no double word begins like the
+// word.
 bool white_space_leaves_span_alone(int letters, bool begins_like_double_word) {
     const auto& s = translation_state.scanner;
     const unsigned char* const word = match_text();
@@ -76,12 +80,14 @@ bool white_space_leaves_span_alone(int letters, bool begins_like_double_word) {
         begins_like_double_word
             ? two_word_lengths_that_may_hold(translation_state.double_words, reinterpret_cast<const char*>(match_text()))
             : 0;
-    // A run of letters ends before a last buffered character that is none.
-    if (lengths == 0 && !is(static_cast<unsigned char>(s.buffer[s.buffered - 1]), kLetter)) return true;
+    // The next word ends in the buffered text, before its last character
+    // when that is no letter, and so within fewer than YYLMAX characters.
+    if (lengths == 0 && s.buffered - s.match_start < YYLMAX && !is(static_cast<unsigned char>(s.buffer[s.buffered - 1]), kLetter))
+        return true;
     const int after_second = run_end_reading_on(second_word, kLetter);
     if (after_second < 0) return false;
     if (after_second == second_word || !is(match_text()[after_second], kDelimiter)) return true;
-    return ((lengths >> std::min(after_second, 63)) & 1u) == 0;
+    return after_second < YYLMAX && ((lengths >> std::min(after_second, 63)) & 1u) == 0;
 }
 
 WordMemoSyllables current_syllables() {
@@ -155,7 +161,8 @@ int copy_delimiters(const unsigned char* text) {
 
 void empty_memo() {
     auto& m = memo();
-    m.entries = std::make_unique<Entry[]>(WordMemo::kSlots);
+    m.entries.reset(static_cast<Entry*>(std::calloc(WordMemo::kSlots, sizeof(Entry))));
+    if (!m.entries) throw std::bad_alloc();
     m.table_builds = translation_state.table_builds;
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 
 #include "stress_state.h"
@@ -50,8 +51,13 @@ struct WordMemo {
 
     // kSlots entries (2 MB), the slot chosen by a hash of the letters;
     // allocated at the first use and emptied when the word tables, which
-    // the outputs come from, are built anew (table_builds tells).
-    std::unique_ptr<WordMemoEntry[]> entries;
+    // the outputs come from, are built anew (table_builds tells). Zeroed
+    // memory is empty slots, so calloc's pages are touched only as slots
+    // fill.
+    struct Release {
+        void operator()(WordMemoEntry* entries) const { std::free(entries); }
+    };
+    std::unique_ptr<WordMemoEntry[], Release> entries;
     unsigned table_builds = 0;
 
     // The span being recorded: its key and slot, how much output there was

@@ -325,10 +325,12 @@ TEST_F(AccentTest, WordMemoLeavesAloneWhatItCannotGive) {
 
 // Before white space the memo reads on as far as the scan from the word
 // start would, refilling as it would, so a run too long for the buffer
-// stops both alike.
+// stops both alike; so does a next word that makes rule 11's match too
+// long to offer.
 TEST_F(AccentTest, WordMemoReadsOnAsTheScanWould) {
     for (const std::string& text : {"woord woord" + std::string(20000, ' ') + "x", "woord woord" + std::string(20000, '\n') + "x",
-                                    "woord woord " + std::string(20000, 'a') + " x", std::string(3000, '\n') + "woord woord\n"}) {
+                                    "woord woord " + std::string(20000, 'a') + " x", std::string(3000, '\n') + "woord woord\n",
+                                    "woord woord " + std::string(9000, 'x') + " x", "woord woord\n" + std::string(9000, 'x') + ".\n"}) {
         std::string results[2];
         TranslationOutcome outcomes[2];
         for (const bool memo : {true, false}) {
