@@ -4,7 +4,9 @@
 // recording the state after every character, then walks that history back
 // to offer the candidates (longest whole match first, then rule number),
 // taking trailing context apart and continuing after a REJECT without
-// scanning anything twice. Nothing is allocated while matching.
+// scanning anything twice. Nothing is allocated while matching. A rule set
+// may name a span shortcut of its own, which the scanner asks first (see
+// SpanTake in compiled_rules.h).
 #include "scanner.h"
 
 #include <algorithm>

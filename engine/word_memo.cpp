@@ -3,8 +3,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <string_view>
@@ -19,6 +19,7 @@
 namespace {
 
 using Entry = WordMemoEntry;
+
 // What the memo tells apart in a byte, as bits: the rules' {LETTER}, {WS}
 // and {DELIM}, and the delimiters after which a word is memoized, those
 // that rule 55 alone matches in WORD_START and IN_WORD alike.

@@ -10,7 +10,8 @@
 // - The first candidate offered there is rule 12 on the whole run: its
 //   whole match (with the delimiter) is longer than any other rule's that
 //   starts there, but for rule 11, which the memo asks the scan's own filter
-//   about, and rule 16, whose "den" the memo leaves alone; among those of
+//   about (and whose match must not be so long that offering it stops the
+//   scan), and rule 16, whose "den" the memo leaves alone; among those of
 //   the same length it has the lowest number.
 // - Rule 12's lookup either hits, emitting the replacement in the word's
 //   case (which reads at most the letters, whether the last character
