@@ -32,7 +32,9 @@ using LengthFilter = std::uint64_t (*)(const char* text);
 // (the scanner matches there as usual), kSpanTaken (it has consumed text
 // itself) or a length n > 0: the scanner takes the matches of the next n
 // characters as usual and then calls DONE, true when they ended exactly
-// there (false when they did not, or the scan was cut short). What TAKE
+// there without any input taken meanwhile (false when they did not, when
+// input was taken, which may move the text and pass output on, or when the
+// scan was cut short). What TAKE
 // consumes must be what those matches would give, which only the rule set
 // can tell; the scanner trusts it.
 constexpr int kSpanDeclined = 0;

@@ -69,6 +69,7 @@ Refill refill(ScannerState& s) {
     if (s.input_ended) return Refill::NothingMore;
     const int room = SCAN_BUFFER_TEXT - s.buffered - 1;
     if (room <= 0) return Refill::Overflow;
+    s.span_took_input = true;
     const int stored = input_next_line(s.buffer + s.buffered, std::min(room, SCAN_REFILL_MAX));
     s.buffered += stored;
     write_end_markers(s);
@@ -457,12 +458,15 @@ bool take_span_shortcut(const CompiledRules& rules) {
     auto& s = scanner();
     const int span = rules.span_take();
     if (span == kSpanTaken) return true;
-    if (span > 0) s.span_end = s.match_start + span;
+    if (span > 0) {
+        s.span_end = s.match_start + span;
+        s.span_took_input = false;
+    }
     return false;
 }
 
 // The span in hand is over: the shortcut learns whether its matches ended
-// exactly at its end.
+// exactly at its end, without input taken meanwhile.
 void end_span(const CompiledRules& rules, bool exact) {
     scanner().span_end = kNoSpan;
     rules.span_done(exact);
@@ -482,7 +486,7 @@ int run_scanner(const CompiledRules& rules) {
                 return outcome;
             }
         }
-        if (s.match_start >= s.span_end) end_span(rules, s.match_start == s.span_end);
+        if (s.match_start >= s.span_end) end_span(rules, s.match_start == s.span_end && !s.span_took_input);
     }
 }
 
@@ -504,6 +508,7 @@ int peek_next_char() {
     const int at = s.match_start + s.match_length;
     if (at < s.buffered) return static_cast<unsigned char>(s.buffer[at]);
     if (s.input_ended) return END_OF_INPUT;
+    s.span_took_input = true;
     const int c = input_next_char();
     if (c == END_OF_INPUT) return END_OF_INPUT;
     // Stored where the next refill would have put it. A full buffer first

@@ -71,6 +71,9 @@ struct ScannerState {
     // Where the span that the rule set's span shortcut asked the scanner to
     // take ends (see SpanTake); kNoSpan outside one.
     int span_end = kNoSpan;
+    // Input was taken since the span began: the text may have moved and the
+    // output may have been passed on.
+    bool span_took_input = false;
     // On, the scanner records every state, takes no set-rule shortcut,
     // offers every candidate and ignores length filters and
     // scanner_limit_rule: the plain walk the tests hold the jumps, the

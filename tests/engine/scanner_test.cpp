@@ -477,31 +477,30 @@ TEST_F(ScannerTest, JumpsOverLetterRunsOfferWhatThePlainWalkOffers) {
     }
 }
 
-// ---- Every scan starts clean ---------------------------------------------------
-
 // ---- The span shortcut -----------------------------------------------------
 
 // In WORD_START the rule set's span shortcut is asked first: it may decline,
 // consume text itself, or have the scanner take a span and hear whether its
-// matches ended exactly at its end, across a refill too. Within a span and in
-// the plain walk it is not asked.
+// matches ended exactly at its end with no input taken meanwhile. Within a
+// span and in the plain walk it is not asked.
 TEST_F(ScannerTest, SpanShortcutIsAskedInItsConditionAndHearsHowSpansEnd) {
     accept_only({kLetters, kAnyChar});
     probe.span_take = [](std::string_view text) { return text.starts_with("ab") ? 4 : text.starts_with("de") ? 1 : 0; };
-    Scan scan = scan_text(" ab c\nde fg");
-    EXPECT_EQ(taken(), (std::vector<std::string>{"16: ", "2:ab", "16: ", "2:c", "16:\n", "2:de", "16: ", "2:fg"}));
+    Scan scan = scan_text(" ab c de\nfg");
+    EXPECT_EQ(taken(), (std::vector<std::string>{"16: ", "2:ab", "16: ", "2:c", "16: ", "2:de", "16:\n", "2:fg"}));
     EXPECT_EQ(probe.span_exact, (std::vector<bool>{true, false}));  // "de" runs past a span of 1
     // Never inside a span; $ is the end of the buffered text, where each
     // scan starts and the input ends.
-    EXPECT_EQ(probe.span_asked, "$a\nd f$");
-    EXPECT_EQ(scan.output, " ab c\nde fg");
+    EXPECT_EQ(probe.span_asked, "$a d\nf$");
+    EXPECT_EQ(scan.output, " ab c de\nfg");
 
-    // A span across the refill at a line end still ends exactly.
+    // A span across the refill at a line end ends at its place in the moved
+    // text, but not exactly: input was taken.
     probe = ScannerProbe();
     accept_only({kAnyChar});
     probe.span_take = [](std::string_view text) { return text.starts_with(".") ? 3 : 0; };
     scan_text(" a.\nb c");
-    EXPECT_EQ(probe.span_exact, (std::vector<bool>{true}));
+    EXPECT_EQ(probe.span_exact, (std::vector<bool>{false}));
     EXPECT_EQ(probe.span_asked, "$a. c$");
 
     // Text the shortcut consumes itself is no candidate of any rule.
@@ -522,6 +521,8 @@ TEST_F(ScannerTest, SpanShortcutIsAskedInItsConditionAndHearsHowSpansEnd) {
     translation_state.scanner.plain_walk = false;
     EXPECT_TRUE(probe.span_asked.empty());
 }
+
+// ---- Every scan starts clean ---------------------------------------------------
 
 TEST_F(ScannerTest, EveryScanStartsInWordStartWithAnEmptyBuffer) {
     Scan scan = scan_text("<ab\ncd> er.<open tag");
