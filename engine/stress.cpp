@@ -111,7 +111,7 @@ int known_prefix_row(const char* word) {
 }  // namespace
 
 void push_stress(int flag) {
-    auto& ring = translation_state.stress_ring;
+    auto& ring = translation_state.syllables.stress_ring;
     ring.flags[ring.write_pos] = static_cast<unsigned char>(flag);
     ring.write_pos = following_slot(ring.write_pos);
 }
@@ -127,8 +127,8 @@ void analyse_stress(const char* word) {
 }
 
 void start_word(const char* word) {
-    auto& s = translation_state;
-    ++s.words_started;
+    ++translation_state.words_started;
+    auto& s = translation_state.syllables;
     s.stress_ring.read_pos = 0;
     s.stress_ring.write_pos = 0;
     analyse_stress(word);
@@ -146,5 +146,5 @@ void advance_syllables_over_text(const char* text, int n) {
     for (int i = 0; i < n; ++i) advance_syllables_over(static_cast<unsigned char>(text[i]));
 }
 
-void emit_syllable_mark() { emit_string(translation_state.syllable_stressed == 1 ? "+" : "-"); }
+void emit_syllable_mark() { emit_string(translation_state.syllables.syllable_stressed == 1 ? "+" : "-"); }
 

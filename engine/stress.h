@@ -28,7 +28,7 @@ void push_stress(int flag);
 // The next flag; from an empty ring the opposite of the fallback, so
 // syllables without a flag alternate. Inline: every vowel group takes one.
 inline int pop_stress(int fallback) {
-    auto& ring = translation_state.stress_ring;
+    auto& ring = translation_state.syllables.stress_ring;
     if (ring.read_pos == ring.write_pos) return fallback == 0 ? 1 : 0;
     const int flag = ring.flags[ring.read_pos];
     ring.read_pos = following_slot(ring.read_pos);
@@ -55,7 +55,7 @@ inline void trace_syllable_mark() {
 
 // A vowel after a non-vowel starts a syllable: it takes the next flag.
 inline void begin_syllable() {
-    auto& s = translation_state;
+    auto& s = translation_state.syllables;
     s.syllable_stressed = pop_stress(s.syllable_stressed);
     ++s.syllable_count;
 }
@@ -77,7 +77,7 @@ constexpr std::array<signed char, 256> kLetterKind = [] {
 inline void advance_syllables_over(unsigned char c) {
     const int kind = kLetterKind[c];
     if (kind < 0) return;  // "zo'n" keeps one vowel group
-    auto& s = translation_state;
+    auto& s = translation_state.syllables;
     if (kind == 0) {
         if (!s.in_vowel_group) begin_syllable();
     } else if (s.in_vowel_group) {

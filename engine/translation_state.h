@@ -54,12 +54,7 @@ struct TranslationState {
 
     // Syllable stress model (stress.cpp): survives calls; reset only by
     // start_word when a whole-word lookup misses.
-    StressRing stress_ring;
-    int syllable_stressed = 0;
-    int syllable_count = 0;
-    bool in_vowel_group = false;
-    int last_letter_kind = -1;
-    int prev_letter_kind = -1;
+    SyllableState syllables;
     unsigned words_started = 0;  // how often start_word set the state up
 
     // Trace mode (trace.cpp): off at start, switched only by directives in

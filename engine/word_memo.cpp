@@ -91,21 +91,6 @@ bool white_space_leaves_span_alone(int letters, bool begins_like_double_word) {
     return after_second < YYLMAX && ((lengths >> std::min(after_second, 63)) & 1u) == 0;
 }
 
-WordMemoSyllables current_syllables() {
-    const auto& t = translation_state;
-    return {t.stress_ring, t.syllable_stressed, t.syllable_count, t.in_vowel_group, t.last_letter_kind, t.prev_letter_kind};
-}
-
-void restore_syllables(const WordMemoSyllables& syllables) {
-    auto& t = translation_state;
-    t.stress_ring = syllables.stress_ring;
-    t.syllable_stressed = syllables.syllable_stressed;
-    t.syllable_count = syllables.syllable_count;
-    t.in_vowel_group = syllables.in_vowel_group;
-    t.last_letter_kind = syllables.last_letter_kind;
-    t.prev_letter_kind = syllables.prev_letter_kind;
-}
-
 bool holds(const Entry& entry, const Entry& key) {
     return entry.letters == key.letters && entry.capital_before == key.capital_before && entry.text[0] == key.text[0] &&
            entry.text[1] == key.text[1] && entry.text[2] == key.text[2];
@@ -137,7 +122,7 @@ void give_again(const Entry& entry, const unsigned char* text) {
     t.output.chars.push(static_cast<char>(after));
     t.last_stored_char = after;
     if (entry.began_anew) {
-        restore_syllables(entry.syllables);
+        t.syllables = entry.syllables;
     } else {
         advance_syllables_over_text(reinterpret_cast<const char*>(text), entry.letters);
     }
@@ -221,5 +206,5 @@ void word_span_done(bool exact) {
     entry.began_anew = t.words_started != m.words_started;
     entry.output_length = static_cast<std::uint8_t>(emitted.size() - 1);
     std::memcpy(entry.output, emitted.data(), entry.output_length);
-    if (entry.began_anew) entry.syllables = current_syllables();
+    if (entry.began_anew) entry.syllables = t.syllables;
 }

@@ -31,8 +31,9 @@
 // for a full buffer, comes earlier or later for it.
 #pragma once
 
-// The span shortcut: kSpanDeclined, kSpanTaken after giving a span again,
-// or the length of a span for the scanner to take and the memo to record.
+// The span shortcut: kSpanDeclined, kSpanTaken after giving a word again
+// or copying a run of delimiters that rule 55 alone takes, or the length of
+// a span for the scanner to take and the memo to record.
 int take_word_span();
 // The recorded span has been taken; kept when it ended exactly there.
 void word_span_done(bool exact);

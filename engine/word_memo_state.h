@@ -10,17 +10,6 @@
 
 #include "stress_state.h"
 
-// The syllable state a word leaves behind: TranslationState's members of
-// the same names.
-struct WordMemoSyllables {
-    StressRing stress_ring;
-    int syllable_stressed;
-    int syllable_count;
-    bool in_vowel_group;
-    int last_letter_kind;
-    int prev_letter_kind;
-};
-
 struct WordMemoEntry {
     static constexpr int kMaxLetters = 24;
     static constexpr int kMaxOutput = 40;
@@ -42,7 +31,7 @@ struct WordMemoEntry {
     bool began_anew = false;
     std::uint8_t output_length = 0;
     char output[kMaxOutput] = {};
-    WordMemoSyllables syllables;
+    SyllableState syllables;
 };
 
 struct WordMemo {

@@ -18,7 +18,7 @@ protected:
     // Empties the ring and returns the flags it holds, in reading order.
     static std::vector<int> drain_ring() {
         std::vector<int> flags;
-        auto& ring = translation_state.stress_ring;
+        auto& ring = translation_state.syllables.stress_ring;
         while (ring.read_pos != ring.write_pos) flags.push_back(pop_stress(0));
         return flags;
     }
@@ -27,7 +27,7 @@ protected:
     static std::vector<int> walk(std::initializer_list<const char*> pieces) {
         std::vector<int> stress;
         for (const char* piece : pieces) {
-            stress.push_back(translation_state.syllable_stressed);
+            stress.push_back(translation_state.syllables.syllable_stressed);
             set_match(piece);
             advance_syllables();
         }
@@ -94,7 +94,7 @@ TEST_F(StressTest, PrefixAnalysisAgreesWithTheRowByRowSearch) {
         std::string word;
         for (int n = 1 + static_cast<int>(random() % 6); n > 0; --n) word += pieces[random() % std::size(pieces)];
         if (random() % 2) word[0] = static_cast<char>(to_ascii_upper(static_cast<unsigned char>(word[0])));
-        translation_state.stress_ring = {};
+        translation_state.syllables.stress_ring = {};
         analyse_stress(word.c_str());
         EXPECT_EQ(drain_ring(), searched_row_by_row(word.c_str())) << '"' << word << '"';
     }
@@ -115,58 +115,58 @@ TEST_F(StressTest, PrefixTableHasItsSearchOrder) {
 TEST_F(StressTest, EmptyRingAlternatesAndStaysEmpty) {
     EXPECT_EQ(pop_stress(0), 1);
     EXPECT_EQ(pop_stress(1), 0);
-    EXPECT_EQ(translation_state.stress_ring.read_pos, translation_state.stress_ring.write_pos);
+    EXPECT_EQ(translation_state.syllables.stress_ring.read_pos, translation_state.syllables.stress_ring.write_pos);
 }
 
 TEST_F(StressTest, RingWrapsWithoutCheck) {
     for (int i = 0; i < 20; ++i) push_stress(0);
     EXPECT_EQ(drain_ring(), std::vector<int>{});  // twenty pushes read as empty
-    translation_state.stress_ring = {};
+    translation_state.syllables.stress_ring = {};
     for (int i = 0; i < 20; ++i) push_stress(0);
     push_stress(1);  // overwrites the first slot
     EXPECT_EQ(drain_ring(), std::vector<int>{1});
 }
 
 TEST_F(StressTest, StartWordResetsAndTakesTheFirstFlag) {
-    translation_state.syllable_count = 7;
-    translation_state.in_vowel_group = true;
-    translation_state.last_letter_kind = translation_state.prev_letter_kind = 0;
+    translation_state.syllables.syllable_count = 7;
+    translation_state.syllables.in_vowel_group = true;
+    translation_state.syllables.last_letter_kind = translation_state.syllables.prev_letter_kind = 0;
     start_word("boven");
-    EXPECT_EQ(translation_state.syllable_stressed, 1);
-    EXPECT_EQ(translation_state.syllable_count, 0);
-    EXPECT_FALSE(translation_state.in_vowel_group);
-    EXPECT_EQ(translation_state.last_letter_kind, -1);
-    EXPECT_EQ(translation_state.prev_letter_kind, -1);
+    EXPECT_EQ(translation_state.syllables.syllable_stressed, 1);
+    EXPECT_EQ(translation_state.syllables.syllable_count, 0);
+    EXPECT_FALSE(translation_state.syllables.in_vowel_group);
+    EXPECT_EQ(translation_state.syllables.last_letter_kind, -1);
+    EXPECT_EQ(translation_state.syllables.prev_letter_kind, -1);
 }
 
 TEST_F(StressTest, EachVowelGroupIsTranslatedWithItsOwnFlag) {
     start_word("boven");
     EXPECT_EQ(walk({"b", "o", "v", "e", "n"}), (std::vector<int>{1, 1, 0, 0, 1}));
-    EXPECT_EQ(translation_state.syllable_count, 2);
+    EXPECT_EQ(translation_state.syllables.syllable_count, 2);
 
     // Without a known prefix the syllables alternate from a stressed first.
     start_word("kopen");
     EXPECT_EQ(walk({"k", "o", "p", "e", "n", "a"}), (std::vector<int>{1, 1, 0, 0, 1, 1}));
-    EXPECT_EQ(translation_state.syllable_stressed, 0);  // a third group is stressed, a fourth not
+    EXPECT_EQ(translation_state.syllables.syllable_stressed, 0);  // a third group is stressed, a fourth not
 }
 
 TEST_F(StressTest, LetterKindsAndVowelGroups) {
     start_word("baby");
     walk({"baby"});
-    EXPECT_EQ(translation_state.syllable_count, 1);  // y is a consonant here
-    EXPECT_EQ(translation_state.last_letter_kind, 1);
+    EXPECT_EQ(translation_state.syllables.syllable_count, 1);  // y is a consonant here
+    EXPECT_EQ(translation_state.syllables.last_letter_kind, 1);
 
     start_word("zo'n");
     walk({"zo'n"});
-    EXPECT_EQ(translation_state.syllable_count, 1);
-    EXPECT_FALSE(translation_state.in_vowel_group);
+    EXPECT_EQ(translation_state.syllables.syllable_count, 1);
+    EXPECT_FALSE(translation_state.syllables.in_vowel_group);
 
     start_word("kop");
     walk({"ko"});
-    EXPECT_EQ(translation_state.last_letter_kind, 0);
-    EXPECT_EQ(translation_state.prev_letter_kind, 1);
+    EXPECT_EQ(translation_state.syllables.last_letter_kind, 0);
+    EXPECT_EQ(translation_state.syllables.prev_letter_kind, 1);
     const auto snapshot = [] {
-        const auto& s = translation_state;
+        const auto& s = translation_state.syllables;
         return std::vector<int>{s.syllable_stressed, s.syllable_count, s.in_vowel_group, s.last_letter_kind,
                                 s.prev_letter_kind, s.stress_ring.read_pos};
     };

@@ -174,11 +174,11 @@ TEST_F(WordTablesTest, SyllableTraceOfWholeWordLookups) {
     EXPECT_EQ(take_output(), "*+");  // a miss: the mark of the first syllable
     // A hit gets no fresh analysis: its walk goes on from the state before.
     EXPECT_EQ(lookup_full("zo"), "*zau");
-    EXPECT_EQ(translation_state.syllable_count, 1);
+    EXPECT_EQ(translation_state.syllables.syllable_count, 1);
     // The n ends the o of "zo" (the ring's second flag, 0); "aa" takes 1
     // from the empty ring, and the r ends it.
     EXPECT_EQ(lookup_full("naar"), "*naah-+");
-    EXPECT_EQ(translation_state.syllable_count, 2);
+    EXPECT_EQ(translation_state.syllables.syllable_count, 2);
 }
 
 // The index must find exactly the entry a walk of the chain finds: the
