@@ -3,8 +3,10 @@
 // (PART_PERCENT of them part words), or none, it translates once to read the
 // file and build the tables, then translates again inside
 // measured_translation(), the further call whose instructions are counted:
-// a short sentence, or the whole benchmark prose.
+// a short sentence, or the whole benchmark prose. With `write` it only writes
+// that word file, for measuring flerp as a whole.
 //   word_file_cost PAIRS PART_PERCENT sentence|prose
+//   word_file_cost PAIRS PART_PERCENT write FILE
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -38,12 +40,14 @@ __attribute__((noinline)) TranslationOutcome measured_translation(std::string& t
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: word_file_cost PAIRS PART_PERCENT sentence|prose\n");
+    const bool write = argc == 5 && std::string(argv[3]) == "write";
+    if (argc != 4 && !write) {
+        std::fprintf(stderr, "usage: word_file_cost PAIRS PART_PERCENT sentence|prose|write FILE\n");
         return 2;
     }
     const int pairs = std::atoi(argv[1]);
     const int part_percent = std::atoi(argv[2]);
+    if (write) return (std::ofstream(argv[4], std::ios::binary) << word_section(pairs, part_percent)) ? 0 : 1;
     const std::string source = std::string(argv[3]) == "prose"
                                    ? load_bench_text()
                                    : "Volgens mijnheer de burgemeester is het water in Den Haag niet koud.";
