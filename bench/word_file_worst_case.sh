@@ -39,7 +39,7 @@ for name, keys in word_sets.items():
     open(f"{out}/{name}-words.txt", "w").write(" ".join(words)[:size] + "\n")
 runs = ""
 while len(runs) < size:
-    runs += "a" * 8191 + ". " + "A" * 600 + " "
+    runs += "a" * 8191 + ". " + "A" * 600 + ". "
 open(f"{out}/runs.txt", "w").write(runs[:size])
 PY
 count() {  # word set, text

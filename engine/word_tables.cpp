@@ -3,10 +3,12 @@
 #include "word_tables.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
+#include <bit>
 #include <cstring>
 #include <functional>
+#include <new>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -19,17 +21,13 @@
 
 namespace {
 
-[[noreturn]] void out_of_memory() {
-    std::perror("Word");
-    std::exit(-1);
-}
+constexpr int kLongChain = WordTable::kChains - 1;
 
 char lowered(char c) { return static_cast<char>(to_ascii_lower(static_cast<unsigned char>(c))); }
 
 void lower_in_place(char* text) {
     for (; *text != '\0'; ++text) *text = lowered(*text);
 }
-
 
 // Hash of the chain number and the first `chain` characters of a text that
 // are not white space, lowered; false when the text has fewer. Over a key it
@@ -52,40 +50,24 @@ bool hash_of_text(const char* text, int chain, unsigned& hash) {
 
 unsigned bucket_of(const WordTable& table, unsigned hash) { return hash & static_cast<unsigned>(table.buckets.size() - 1); }
 
-void add_entry(WordTable& table, char* key, char* replacement, bool owned) {
-    auto* entry = static_cast<WordEntry*>(std::malloc(sizeof(WordEntry)));
-    if (entry == nullptr) out_of_memory();
-    const int chain = chain_of_length(std::strlen(key));
-    entry->replacement = replacement;
-    entry->key = key;
-    entry->owned = owned;
-    entry->chain = static_cast<unsigned char>(chain);
-    entry->next = table.chains[chain];
-    table.chains[chain] = entry;
-    // A key with white space can never be found; its hash only has to exist.
-    if (!hash_of_text(key, chain, entry->hash)) entry->hash = 0;
-    entry->next_in_bucket = nullptr;
+void add_entry(WordTable& table, char* key, char* replacement) {
+    WordEntry& entry = table.entries.emplace_back();
+    entry.replacement = replacement;
+    entry.key = key;
 }
 
-void clear_table(WordTable& table) {
-    for (auto& head : table.chains) {
-        for (WordEntry* entry = head; entry != nullptr;) {
-            WordEntry* older = entry->next;
-            if (entry->owned) {
-                std::free(entry->key);
-                std::free(entry->replacement);
-            }
-            std::free(entry);
-            entry = older;
-        }
-        head = nullptr;
+// Hangs the entries into their chains, newest first, once all are added
+// (until then the vector may move them).
+void link_chains(WordTable& table) {
+    for (WordEntry& entry : table.entries) {
+        const int chain = chain_of_length(std::strlen(entry.key));
+        entry.chain = static_cast<unsigned char>(chain);
+        entry.next = table.chains[chain];
+        table.chains[chain] = &entry;
+        // A key with white space can never be found; its hash only has to exist.
+        if (!hash_of_text(entry.key, chain, entry.hash)) entry.hash = 0;
+        entry.next_in_bucket = nullptr;
     }
-    table.buckets.clear();
-    std::fill(std::begin(table.short_prefix_chains), std::end(table.short_prefix_chains), 0);
-    std::fill(std::begin(table.third_letter_blocks), std::end(table.third_letter_blocks), 0);
-    table.three_letter_chains.clear();
-    table.four_letter_codes.clear();
-    table.four_letter_chains.clear();
 }
 
 // The letter numbers of the key's first (up to four) characters, up to the
@@ -149,26 +131,84 @@ void index_letter_prefixes(WordTable& table) {
     }
 }
 
-// Hangs every entry into its hash bucket, newest first within a chain as in
-// the chain itself, with buckets enough for one entry each, and indexes
-// the letter prefixes.
+bool has_white_space(const char* key) {
+    for (; *key != '\0'; ++key) {
+        if (is_white_space(static_cast<unsigned char>(*key))) return true;
+    }
+    return false;
+}
+
+// The characters two texts share at their start.
+size_t shared_length(std::string_view a, std::string_view b) {
+    return static_cast<size_t>(std::mismatch(a.begin(), a.begin() + std::min(a.size(), b.size()), b.begin()).first - a.begin());
+}
+
+bool begins_with(const LongKey& key, const LongKey& prefix) {
+    return prefix.length < key.length && std::memcmp(key.key, prefix.key, prefix.length) == 0;
+}
+
+// The index of chain 20 (see LongKey). A key with white space is left out:
+// no text it is compared with has white space where the key has it.
+void index_long_keys(WordTable& table) {
+    auto& keys = table.long_keys;
+    for (const WordEntry* entry = table.chains[kLongChain]; entry != nullptr; entry = entry->next) {
+        if (!has_white_space(entry->key)) {
+            keys.push_back({entry->key, static_cast<std::uint32_t>(std::strlen(entry->key)), -1, -1, entry});
+        }
+    }
+    if (keys.empty()) return;
+    const auto text_of = [](const LongKey& key) { return std::string_view(key.key, key.length); };
+    // The chain is newest first, so the newest entry of a key stays.
+    std::stable_sort(keys.begin(), keys.end(), [&](const LongKey& a, const LongKey& b) { return text_of(a) < text_of(b); });
+    keys.erase(std::unique(keys.begin(), keys.end(), [&](const LongKey& a, const LongKey& b) { return text_of(a) == text_of(b); }),
+               keys.end());
+    // In byte order a key comes after every key it begins with, and the keys
+    // a key begins with are those on the stack of the keys before it that
+    // its predecessors began with.
+    std::vector<std::int32_t> open;
+    std::vector<std::uint32_t> depth(keys.size(), 0);
+    for (size_t i = 0; i < keys.size(); ++i) {
+        while (!open.empty() && !begins_with(keys[i], keys[open.back()])) open.pop_back();
+        if (!open.empty()) {
+            // Jumps as in a skew-binary list: equal jumps from the parent
+            // and from its jump add up to one twice as long.
+            const std::int32_t parent = open.back();
+            const std::int32_t up = keys[parent].jump;
+            keys[i].parent = parent;
+            keys[i].jump = up >= 0 && keys[up].jump >= 0 && depth[parent] - depth[up] == depth[up] - depth[keys[up].jump]
+                               ? keys[up].jump
+                               : parent;
+            depth[i] = depth[parent] + 1;
+            keys[i].newest = std::max(keys[i].newest, keys[parent].newest);  // the later in `entries`
+        }
+        open.push_back(static_cast<std::int32_t>(i));
+    }
+    table.long_keys_shared = static_cast<std::uint32_t>(shared_length(text_of(keys.front()), text_of(keys.back())));
+}
+
+// Hangs the entries of chains 0 to 19 into their hash buckets, newest first
+// within a chain as in the chain itself, with buckets enough for one entry
+// each, and builds the other indexes.
 void index_table(WordTable& table) {
     index_letter_prefixes(table);
-    size_t entries = 0;
-    for (const WordEntry* head : table.chains) {
-        for (const WordEntry* entry = head; entry != nullptr; entry = entry->next) ++entries;
-    }
+    index_long_keys(table);
     size_t bucket_count = 16;
-    while (bucket_count < entries) bucket_count *= 2;
+    while (bucket_count < table.entries.size()) bucket_count *= 2;
     table.buckets.assign(bucket_count, nullptr);
     std::vector<WordEntry*> last(bucket_count, nullptr);
-    for (WordEntry* head : table.chains) {
-        for (WordEntry* entry = head; entry != nullptr; entry = entry->next) {
+    for (int chain = 0; chain < kLongChain; ++chain) {
+        for (WordEntry* entry = table.chains[chain]; entry != nullptr; entry = entry->next) {
             const unsigned bucket = bucket_of(table, entry->hash);
             (last[bucket] ? last[bucket]->next_in_bucket : table.buckets[bucket]) = entry;
             last[bucket] = entry;
         }
     }
+}
+
+size_t rows_of(const BuiltinPair* list) {
+    size_t rows = 0;
+    while (list[rows].key[0] != '\0') ++rows;
+    return rows;
 }
 
 // Lowers every key and replacement of the list in place and adds entries
@@ -177,20 +217,52 @@ void add_builtin_list(BuiltinPair* list, WordTable& table) {
     for (BuiltinPair* pair = list; pair->key[0] != '\0'; ++pair) {
         lower_in_place(pair->key);
         lower_in_place(pair->replacement);
-        add_entry(table, pair->key, pair->replacement, false);
+        add_entry(table, pair->key, pair->replacement);
     }
 }
 
-// A lowered copy the table owns.
-char* lowered_copy(const std::string& text) {
-    char* copy = strdup(text.c_str());
-    if (copy == nullptr) out_of_memory();
-    lower_in_place(copy);
-    return copy;
+// Lowered copies of the pairs that go into the table, in one block the
+// table owns, and their entries.
+void add_user_pairs(const std::vector<UserPair>& pairs, bool part_words, WordTable& table) {
+    size_t bytes = 0;
+    for (const auto& pair : pairs) {
+        if (pair.part_word == part_words) bytes += pair.key.size() + pair.replacement.size() + 2;
+    }
+    table.user_texts.resize(bytes);
+    char* free = table.user_texts.data();
+    const auto copy = [&free](const std::string& text) {
+        char* const copied = free;
+        for (const char c : text) *free++ = lowered(c);
+        *free++ = '\0';
+        return copied;
+    };
+    for (const auto& pair : pairs) {
+        if (pair.part_word != part_words) continue;
+        char* const key = copy(pair.key);
+        add_entry(table, key, copy(pair.replacement));
+    }
 }
 
-// The newest entry of the chain whose key keys_equal accepts for the text,
-// among those that share the text's hash.
+void fill_word_tables(const std::vector<UserPair>& user_pairs) {
+    auto& s = translation_state;
+    size_t user_part_words = 0;
+    for (const auto& pair : user_pairs) user_part_words += pair.part_word;
+    s.full_words.entries.reserve(rows_of(builtin_full_words) + user_pairs.size() - user_part_words);
+    s.part_words.entries.reserve(rows_of(builtin_part_words) + user_part_words);
+    s.double_words.entries.reserve(rows_of(builtin_double_words));
+    add_builtin_list(builtin_full_words, s.full_words);
+    add_builtin_list(builtin_double_words, s.double_words);
+    add_builtin_list(builtin_part_words, s.part_words);
+    add_user_pairs(user_pairs, false, s.full_words);
+    add_user_pairs(user_pairs, true, s.part_words);
+    for (auto* table : {&s.full_words, &s.part_words, &s.double_words}) {
+        link_chains(*table);
+        index_table(*table);
+    }
+}
+
+// The newest entry of chains 0 to 19 whose key keys_equal accepts for the
+// text, among those that share the text's hash.
 [[gnu::noinline]] const WordEntry* find_hashed_entry(const WordTable& table, int chain, const char* text) {
     unsigned hash = 0;
     if (table.buckets.empty() || !hash_of_text(text, chain, hash)) return nullptr;
@@ -198,6 +270,109 @@ char* lowered_copy(const std::string& text) {
         if (entry->hash == hash && entry->chain == chain && keys_equal(entry->key, text)) return entry;
     }
     return nullptr;
+}
+
+// Eight bytes with 'A' to 'Z' lowered: within each byte, below 0x80, the
+// sums set the top bit from 'A' on and from after 'Z' on.
+std::uint64_t lowered_letters(std::uint64_t bytes) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101u;
+    const std::uint64_t low_bits = bytes & (0x7F * kOnes);
+    const std::uint64_t from_a = low_bits + (0x80 - 'A') * kOnes;
+    const std::uint64_t after_z = low_bits + (0x80 - 'Z' - 1) * kOnes;
+    const std::uint64_t upper = from_a & ~after_z & ~bytes & (0x80 * kOnes);
+    return bytes | (upper >> 2);
+}
+
+// How many characters from `from` on, up to `limit`, the key and the text
+// lowered have in common, eight at a time.
+size_t common_length(const char* key, const char* text, size_t from, size_t limit) {
+    size_t at = from;
+    for (; at + 8 <= limit; at += 8) {
+        std::uint64_t key_bytes;
+        std::uint64_t text_bytes;
+        std::memcpy(&key_bytes, key + at, 8);
+        std::memcpy(&text_bytes, text + at, 8);
+        const std::uint64_t differ = key_bytes ^ lowered_letters(text_bytes);
+        if (differ != 0) {
+            const int bit = std::endian::native == std::endian::little ? std::countr_zero(differ) : std::countl_zero(differ);
+            return at + static_cast<size_t>(bit / 8);
+        }
+    }
+    while (at < limit && key[at] == lowered(text[at])) ++at;
+    return at;
+}
+
+// A long key against the text (`length` characters, ending in a NUL).
+struct KeyOrder {
+    enum Place { Before, After, WhiteSpace } place;  // the key's place: at or before the text, after it
+    size_t common;  // characters the two have in common at their start
+};
+
+KeyOrder place_of(const LongKey& key, const char* text, size_t length, size_t from) {
+    const size_t common = common_length(key.key, text, from, std::min<size_t>(key.length, length));
+    if (common == key.length) return {KeyOrder::Before, common};  // the key begins the text
+    const auto c = static_cast<unsigned char>(text[common]);
+    if (is_white_space(c)) return {KeyOrder::WhiteSpace, common};
+    // The end of the text (or its NUL) sorts before every character.
+    const bool text_goes_on = common < length && c != '\0';
+    const bool key_before = text_goes_on && static_cast<unsigned char>(key.key[common]) < to_ascii_lower(c);
+    return {key_before ? KeyOrder::Before : KeyOrder::After, common};
+}
+
+// The newest entry among the key and its parents that begin the text, which
+// has `common` characters in common with the key.
+const WordEntry* newest_beginning(const std::vector<LongKey>& keys, std::int32_t at, size_t common) {
+    while (at >= 0 && keys[at].length > common) {
+        const std::int32_t jump = keys[at].jump;
+        at = jump >= 0 && keys[jump].length > common ? jump : keys[at].parent;
+    }
+    return at >= 0 ? keys[at].newest : nullptr;
+}
+
+const WordEntry* find_long_key_entry(const WordTable& table, const char* text, size_t length);
+
+// The text without its white space, for a search of the long keys, which
+// compare it whole. The lookups of single words never come here.
+const WordEntry* find_long_key_entry_skipping_white_space(const WordTable& table, const char* text, size_t length) {
+    static std::string squeezed;
+    squeezed.clear();
+    for (size_t i = 0; i < length && text[i] != '\0'; ++i) {
+        if (!is_white_space(static_cast<unsigned char>(text[i]))) squeezed += text[i];
+    }
+    return find_long_key_entry(table, squeezed.c_str(), squeezed.size());
+}
+
+// The newest entry of chain 20 whose key begins the text, as keys_equal
+// compares: the last key at or before the text, found by halves (every key
+// between two bounds shares with the text what both bounds share with it),
+// and the parent of it that begins the text.
+[[gnu::noinline]] const WordEntry* find_long_key_entry(const WordTable& table, const char* text, size_t length) {
+    const auto& keys = table.long_keys;
+    if (keys.empty()) return nullptr;
+    const KeyOrder first = place_of(keys.front(), text, length, 0);
+    if (first.place == KeyOrder::WhiteSpace) return find_long_key_entry_skipping_white_space(table, text, length);
+    if (first.place == KeyOrder::After) return nullptr;
+    auto low = std::int32_t{0};
+    size_t low_common = first.common;
+    const auto high_end = static_cast<std::int32_t>(keys.size() - 1);
+    const KeyOrder last = place_of(keys.back(), text, length, std::min<size_t>(first.common, table.long_keys_shared));
+    if (last.place == KeyOrder::WhiteSpace) return find_long_key_entry_skipping_white_space(table, text, length);
+    if (last.place == KeyOrder::Before) return newest_beginning(keys, high_end, last.common);
+    std::int32_t high = high_end;
+    size_t high_common = last.common;
+    while (high - low > 1) {
+        const std::int32_t middle = low + (high - low) / 2;
+        const KeyOrder order = place_of(keys[middle], text, length, std::min(low_common, high_common));
+        if (order.place == KeyOrder::WhiteSpace) return find_long_key_entry_skipping_white_space(table, text, length);
+        if (order.place == KeyOrder::Before) {
+            low = middle;
+            low_common = order.common;
+        } else {
+            high = middle;
+            high_common = order.common;
+        }
+    }
+    return newest_beginning(keys, low, low_common);
 }
 
 [[gnu::noinline]] bool emit_hit(const WordEntry* entry, int trace_number, const char* trace_name) {
@@ -209,9 +384,12 @@ char* lowered_copy(const std::string& text) {
 }
 
 // Emits the entry a walk of the chain would find (the newest whose key
-// keys_equal accepts for the text), if there is one.
-inline bool emit_found_entry(const WordTable& table, int chain, const char* text, int trace_number, const char* trace_name) {
-    return may_hold(table, chain, text) && emit_hit(find_hashed_entry(table, chain, text), trace_number, trace_name);
+// keys_equal accepts for the text of `length` characters), if there is one.
+inline bool emit_found_entry(const WordTable& table, int chain, const char* text, size_t length, int trace_number,
+                             const char* trace_name) {
+    if (!may_hold(table, chain, text)) return false;
+    const WordEntry* found = chain == kLongChain ? find_long_key_entry(table, text, length) : find_hashed_entry(table, chain, text);
+    return emit_hit(found, trace_number, trace_name);
 }
 
 }  // namespace
@@ -239,24 +417,22 @@ std::uint64_t two_word_lengths_that_may_hold(const WordTable& table, const char*
 }
 
 void clear_word_tables() {
-    clear_table(translation_state.full_words);
-    clear_table(translation_state.part_words);
-    clear_table(translation_state.double_words);
+    for (auto* table : {&translation_state.full_words, &translation_state.part_words, &translation_state.double_words}) {
+        *table = WordTable{};
+    }
     translation_state.tables_built = false;
     translation_state.tables_built_with.reset();
 }
 
 void build_word_tables(const std::vector<UserPair>& user_pairs) {
-    auto& s = translation_state;
     clear_word_tables();
-    add_builtin_list(builtin_full_words, s.full_words);
-    add_builtin_list(builtin_double_words, s.double_words);
-    add_builtin_list(builtin_part_words, s.part_words);
-    for (const auto& pair : user_pairs) {
-        add_entry(pair.part_word ? s.part_words : s.full_words, lowered_copy(pair.key), lowered_copy(pair.replacement), true);
+    try {
+        fill_word_tables(user_pairs);
+    } catch (const std::bad_alloc&) {
+        clear_word_tables();  // no half-built table: the next translation builds them anew
+        throw;
     }
-    for (auto* table : {&s.full_words, &s.part_words, &s.double_words}) index_table(*table);
-    ++s.table_builds;
+    ++translation_state.table_builds;
 }
 
 void set_user_word_source(std::function<UserPairList()> source) { translation_state.user_word_source = std::move(source); }
@@ -279,19 +455,22 @@ void lower_engine_text(std::string& text) {
 
 bool lookup_full_word(const char* text, int length) {
     if (translation_state.trace_syllables) emit_string("*");
-    if (emit_found_entry(translation_state.full_words, chain_of_length(length), text, 0, "translate")) return true;
+    const auto chars = static_cast<size_t>(length);
+    if (emit_found_entry(translation_state.full_words, chain_of_length(chars), text, chars, 0, "translate")) return true;
     start_word(text);
     return false;
 }
 
 bool lookup_part_word(const char* text, int length) {
-    return emit_found_entry(translation_state.part_words, chain_of_length(length), text, 1, "part");
+    const auto chars = static_cast<size_t>(length);
+    return emit_found_entry(translation_state.part_words, chain_of_length(chars), text, chars, 1, "part");
 }
 
 bool lookup_double_word(const char* text) {
+    size_t length = 0;
     size_t letters = 0;
-    for (const char* at = text; *at != '\0'; ++at) {
-        if (!is_white_space(static_cast<unsigned char>(*at))) ++letters;
+    for (; text[length] != '\0'; ++length) {
+        if (!is_white_space(static_cast<unsigned char>(text[length]))) ++letters;
     }
-    return emit_found_entry(translation_state.double_words, chain_of_length(letters), text, 2, "doubleword");
+    return emit_found_entry(translation_state.double_words, chain_of_length(letters), text, length, 2, "doubleword");
 }
