@@ -2,8 +2,38 @@
 // only; building them and the lookups are in word_tables.h.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <new>
 #include <vector>
+
+// An array that starts as all zeros, from calloc, which takes a large one
+// from fresh pages that need no clearing. Empty until assigned.
+template <class T>
+class ZeroedArray {
+public:
+    // Throws std::bad_alloc when the memory cannot be had.
+    void assign_zeros(size_t count) {
+        items_.reset(static_cast<T*>(std::calloc(count, sizeof(T))));
+        if (items_ == nullptr) throw std::bad_alloc();
+        size_ = count;
+    }
+    size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    T& operator[](size_t i) { return items_[i]; }
+    const T& operator[](size_t i) const { return items_[i]; }
+    const T* begin() const { return items_.get(); }
+    const T* end() const { return items_.get() + size_; }
+
+private:
+    struct Free {
+        void operator()(T* items) const { std::free(items); }
+    };
+    std::unique_ptr<T[], Free> items_;
+    size_t size_ = 0;
+};
 
 struct WordEntry {
     char* replacement;  // lower case
@@ -57,8 +87,8 @@ struct WordTable {
     // Every entry, in the order added, so a later address is a newer entry.
     // Reserved whole before the first is added: the chains point into it.
     std::vector<WordEntry> entries;
-    std::vector<char> user_texts;  // the user pairs' lowered keys and replacements
-    std::vector<WordEntry*> buckets;  // empty until the table is indexed
+    std::unique_ptr<char[]> user_texts;  // the user pairs' lowered keys and replacements
+    ZeroedArray<WordEntry*> buckets;  // empty until the table is indexed
     std::vector<LongKey> long_keys;
     std::uint32_t long_keys_shared = 0;  // characters every long key begins with
     std::uint64_t short_prefix_chains[kShortPrefixes] = {};
@@ -66,9 +96,9 @@ struct WordTable {
     // three_letter_chains. Block 0 is all zeros, the block of every two
     // letters that no key of three letters begins with.
     std::uint16_t third_letter_blocks[kPairs] = {};
-    std::vector<std::uint64_t> three_letter_chains;
+    ZeroedArray<std::uint64_t> three_letter_chains;
     // Open addressing, a power of two of slots: the code plus one (0 for
     // an empty slot) and its chain bits. Empty until the table is indexed.
-    std::vector<std::uint32_t> four_letter_codes;
-    std::vector<std::uint64_t> four_letter_chains;
+    ZeroedArray<std::uint32_t> four_letter_codes;
+    ZeroedArray<std::uint64_t> four_letter_chains;
 };

@@ -29,6 +29,17 @@ void lower_in_place(char* text) {
     for (; *text != '\0'; ++text) *text = lowered(*text);
 }
 
+// Eight bytes with 'A' to 'Z' lowered: within each byte, below 0x80, the
+// sums set the top bit from 'A' on and from after 'Z' on.
+std::uint64_t lowered_letters(std::uint64_t bytes) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101u;
+    const std::uint64_t low_bits = bytes & (0x7F * kOnes);
+    const std::uint64_t from_a = low_bits + (0x80 - 'A') * kOnes;
+    const std::uint64_t after_z = low_bits + (0x80 - 'Z' - 1) * kOnes;
+    const std::uint64_t upper = from_a & ~after_z & ~bytes & (0x80 * kOnes);
+    return bytes | (upper >> 2);
+}
+
 // Hash of the chain number and the first `chain` characters of a text that
 // are not white space, lowered; false when the text has fewer. Over a key it
 // gives the key's own hash, and for any text whose first characters a key of
@@ -50,22 +61,29 @@ bool hash_of_text(const char* text, int chain, unsigned& hash) {
 
 unsigned bucket_of(const WordTable& table, unsigned hash) { return hash & static_cast<unsigned>(table.buckets.size() - 1); }
 
-void add_entry(WordTable& table, char* key, char* replacement) {
+void add_entry(WordTable& table, char* key, size_t key_length, char* replacement) {
     WordEntry& entry = table.entries.emplace_back();
     entry.replacement = replacement;
     entry.key = key;
+    entry.chain = static_cast<unsigned char>(chain_of_length(key_length));
+}
+
+// The hash hash_of_text gives any text a key of a chain below 20 matches: a
+// lowered key without white space is its own folded text. (A key with white
+// space can never be found; its hash only has to exist.)
+unsigned hash_of_key(const char* key, int chain) {
+    unsigned h = 2166136261u ^ static_cast<unsigned>(chain);
+    for (int i = 0; i < chain; ++i) h = (h ^ static_cast<unsigned char>(key[i])) * 16777619u;
+    return h ^ (h >> 15);
 }
 
 // Hangs the entries into their chains, newest first, once all are added
 // (until then the vector may move them).
 void link_chains(WordTable& table) {
     for (WordEntry& entry : table.entries) {
-        const int chain = chain_of_length(std::strlen(entry.key));
-        entry.chain = static_cast<unsigned char>(chain);
-        entry.next = table.chains[chain];
-        table.chains[chain] = &entry;
-        // A key with white space can never be found; its hash only has to exist.
-        if (!hash_of_text(entry.key, chain, entry.hash)) entry.hash = 0;
+        entry.next = table.chains[entry.chain];
+        table.chains[entry.chain] = &entry;
+        entry.hash = entry.chain < kLongChain ? hash_of_key(entry.key, entry.chain) : 0;
         entry.next_in_bucket = nullptr;
     }
 }
@@ -73,9 +91,11 @@ void link_chains(WordTable& table) {
 // The letter numbers of the key's first (up to four) characters, up to the
 // first that is no letter; returns how many.
 int leading_letters(const char* key, int (&letters)[4]) {
-    int count = 0;
-    while (count < 4 && (letters[count] = kLetterNumber[static_cast<unsigned char>(key[count])]) >= 0) ++count;
-    return count;
+    const auto number = [key](int at) { return kLetterNumber[static_cast<unsigned char>(key[at])]; };
+    if ((letters[0] = number(0)) < 0) return 0;
+    if ((letters[1] = number(1)) < 0) return 1;
+    if ((letters[2] = number(2)) < 0) return 2;
+    return (letters[3] = number(3)) < 0 ? 3 : 4;
 }
 
 void add_four_letter_prefix(WordTable& table, std::uint32_t code, std::uint64_t chains) {
@@ -91,39 +111,31 @@ void add_four_letter_prefix(WordTable& table, std::uint32_t code, std::uint64_t 
 // them holds no key the text can match.
 void index_letter_prefixes(WordTable& table) {
     constexpr int kLetters = WordTable::kLetters;
-    int blocks = 1;  // block 0 stays all zeros
-    size_t four_letter_keys = 0;
-    for (const WordEntry* head : table.chains) {
-        for (const WordEntry* entry = head; entry != nullptr; entry = entry->next) {
-            int letters[4];
-            const int count = leading_letters(entry->key, letters);
-            if (count < 3) continue;
-            auto& block = table.third_letter_blocks[kLetters * letters[0] + letters[1]];
-            if (block == 0) block = static_cast<std::uint16_t>(blocks++);
-            four_letter_keys += count >= 4;
-        }
-    }
-    table.three_letter_chains.assign(static_cast<size_t>(kLetters * blocks), 0);
+    // Room for a block for every two letters that keys begin with, at most
+    // one a key; block 0 stays all zeros.
+    const size_t blocks_at_most = std::min<size_t>(WordTable::kPairs, table.entries.size()) + 1;
+    table.three_letter_chains.assign_zeros(kLetters * blocks_at_most);
+    int blocks = 1;
     // A walk may reach four letters through a key such as "abc-d", with
     // no key of four letters in the table: the hash table is never empty.
     size_t slots = 16;  // at most half of them taken
-    while (slots < 2 * four_letter_keys) slots *= 2;
-    table.four_letter_codes.assign(slots, 0);
-    table.four_letter_chains.assign(slots, 0);
-    for (const WordEntry* head : table.chains) {
-        for (const WordEntry* entry = head; entry != nullptr; entry = entry->next) {
-            const std::uint64_t chains = chain_bits(entry->chain);
-            int letters[4];
-            const int count = leading_letters(entry->key, letters);
-            if (count >= 1) table.short_prefix_chains[letters[0]] |= chains;
-            if (count < 2) continue;
-            const int pair = kLetters * letters[0] + letters[1];
-            table.short_prefix_chains[two_letter_code(letters[0], letters[1])] |= chains;
-            if (count < 3) continue;
-            table.three_letter_chains[kLetters * table.third_letter_blocks[pair] + letters[2]] |= chains;
-            if (count < 4) continue;
-            add_four_letter_prefix(table, static_cast<std::uint32_t>((pair * kLetters + letters[2]) * kLetters + letters[3]), chains);
-        }
+    while (slots < 2 * table.entries.size()) slots *= 2;
+    table.four_letter_codes.assign_zeros(slots);
+    table.four_letter_chains.assign_zeros(slots);
+    for (const WordEntry& entry : table.entries) {
+        const std::uint64_t chains = chain_bits(entry.chain);
+        int letters[4];
+        const int count = leading_letters(entry.key, letters);
+        if (count >= 1) table.short_prefix_chains[letters[0]] |= chains;
+        if (count < 2) continue;
+        const int pair = kLetters * letters[0] + letters[1];
+        table.short_prefix_chains[two_letter_code(letters[0], letters[1])] |= chains;
+        if (count < 3) continue;
+        auto& block = table.third_letter_blocks[pair];
+        if (block == 0) block = static_cast<std::uint16_t>(blocks++);
+        table.three_letter_chains[kLetters * block + letters[2]] |= chains;
+        if (count < 4) continue;
+        add_four_letter_prefix(table, static_cast<std::uint32_t>((pair * kLetters + letters[2]) * kLetters + letters[3]), chains);
     }
     for (int first = 0; first < kLetters; ++first) {
         const std::uint64_t one_letter_key = table.short_prefix_chains[first] & chain_bits(1);
@@ -186,22 +198,21 @@ void index_long_keys(WordTable& table) {
     table.long_keys_shared = static_cast<std::uint32_t>(shared_length(text_of(keys.front()), text_of(keys.back())));
 }
 
-// Hangs the entries of chains 0 to 19 into their hash buckets, newest first
-// within a chain as in the chain itself, with buckets enough for one entry
-// each, and builds the other indexes.
+// Hangs the entries of chains 0 to 19 into their hash buckets, with
+// buckets enough for one entry each, oldest first at the head, so that a
+// bucket holds the entries of each chain newest first as the chain does;
+// and builds the other indexes.
 void index_table(WordTable& table) {
     index_letter_prefixes(table);
     index_long_keys(table);
     size_t bucket_count = 16;
     while (bucket_count < table.entries.size()) bucket_count *= 2;
-    table.buckets.assign(bucket_count, nullptr);
-    std::vector<WordEntry*> last(bucket_count, nullptr);
-    for (int chain = 0; chain < kLongChain; ++chain) {
-        for (WordEntry* entry = table.chains[chain]; entry != nullptr; entry = entry->next) {
-            const unsigned bucket = bucket_of(table, entry->hash);
-            (last[bucket] ? last[bucket]->next_in_bucket : table.buckets[bucket]) = entry;
-            last[bucket] = entry;
-        }
+    table.buckets.assign_zeros(bucket_count);
+    for (WordEntry& entry : table.entries) {
+        if (entry.chain == kLongChain) continue;
+        WordEntry*& head = table.buckets[bucket_of(table, entry.hash)];
+        entry.next_in_bucket = head;
+        head = &entry;
     }
 }
 
@@ -217,8 +228,25 @@ void add_builtin_list(BuiltinPair* list, WordTable& table) {
     for (BuiltinPair* pair = list; pair->key[0] != '\0'; ++pair) {
         lower_in_place(pair->key);
         lower_in_place(pair->replacement);
-        add_entry(table, pair->key, pair->replacement);
+        add_entry(table, pair->key, std::strlen(pair->key), pair->replacement);
     }
+}
+
+// Lowers 'A' to 'Z' in place, eight characters at a time.
+void lower_block(char* text, size_t length) {
+    size_t at = 0;
+    for (; at + 8 <= length; at += 8) {
+        std::uint64_t eight;
+        std::memcpy(&eight, text + at, 8);
+        eight = lowered_letters(eight);
+        std::memcpy(text + at, &eight, 8);
+    }
+    for (; at < length; ++at) text[at] = lowered(text[at]);
+}
+
+char* copy_with_nul(const std::string& text, char* to) {
+    std::memcpy(to, text.c_str(), text.size() + 1);
+    return to + text.size() + 1;
 }
 
 // Lowered copies of the pairs that go into the table, in one block the
@@ -228,19 +256,16 @@ void add_user_pairs(const std::vector<UserPair>& pairs, bool part_words, WordTab
     for (const auto& pair : pairs) {
         if (pair.part_word == part_words) bytes += pair.key.size() + pair.replacement.size() + 2;
     }
-    table.user_texts.resize(bytes);
-    char* free = table.user_texts.data();
-    const auto copy = [&free](const std::string& text) {
-        char* const copied = free;
-        for (const char c : text) *free++ = lowered(c);
-        *free++ = '\0';
-        return copied;
-    };
+    table.user_texts.reset(new char[bytes]);
+    char* free = table.user_texts.get();
     for (const auto& pair : pairs) {
         if (pair.part_word != part_words) continue;
-        char* const key = copy(pair.key);
-        add_entry(table, key, copy(pair.replacement));
+        char* const key = free;
+        char* const replacement = copy_with_nul(pair.key, key);
+        free = copy_with_nul(pair.replacement, replacement);
+        add_entry(table, key, pair.key.size(), replacement);
     }
+    lower_block(table.user_texts.get(), bytes);
 }
 
 void fill_word_tables(const std::vector<UserPair>& user_pairs) {
@@ -270,17 +295,6 @@ void fill_word_tables(const std::vector<UserPair>& user_pairs) {
         if (entry->hash == hash && entry->chain == chain && keys_equal(entry->key, text)) return entry;
     }
     return nullptr;
-}
-
-// Eight bytes with 'A' to 'Z' lowered: within each byte, below 0x80, the
-// sums set the top bit from 'A' on and from after 'Z' on.
-std::uint64_t lowered_letters(std::uint64_t bytes) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101u;
-    const std::uint64_t low_bits = bytes & (0x7F * kOnes);
-    const std::uint64_t from_a = low_bits + (0x80 - 'A') * kOnes;
-    const std::uint64_t after_z = low_bits + (0x80 - 'Z' - 1) * kOnes;
-    const std::uint64_t upper = from_a & ~after_z & ~bytes & (0x80 * kOnes);
-    return bytes | (upper >> 2);
 }
 
 // How many characters from `from` on, up to `limit`, the key and the text

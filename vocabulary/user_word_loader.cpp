@@ -15,24 +15,42 @@
 
 namespace {
 
-// The Windows-1252 bytes of a UTF-8 text, when the engine can take them: NUL
-// would end its text, and the bytes Windows-1252 leaves undefined are
-// reserved for the characters the Unicode bridge carries.
+// NUL would end the engine's text, and the bytes Windows-1252 leaves
+// undefined are reserved for the characters the Unicode bridge carries.
+bool engine_can_hold(std::string_view bytes) {
+    constexpr std::string_view kUnusableBytes("\0\x81\x8D\x8F\x90\x9D", 6);
+    return bytes.find_first_of(kUnusableBytes) == std::string_view::npos;
+}
+
+// The Windows-1252 bytes of a UTF-8 text, when the engine can take them.
 std::optional<std::string> engine_text(std::string_view utf8) {
     if (!is_valid_utf8(utf8)) return std::nullopt;
-    constexpr std::string_view kUnusableBytes("\0\x81\x8D\x8F\x90\x9D", 6);
     auto bytes = encode_windows_1252(decode_utf8(utf8));
-    if (bytes && bytes->find_first_of(kUnusableBytes) != std::string::npos) return std::nullopt;
+    if (bytes && !engine_can_hold(*bytes)) return std::nullopt;
     return bytes;
 }
 
+// The same for a text of the section as it stands in the file, which is
+// already Windows-1252 when the section is not UTF-8.
+std::optional<std::string> engine_text(std::string_view bytes, bool utf8) {
+    if (utf8) return engine_text(bytes);
+    if (!engine_can_hold(bytes)) return std::nullopt;
+    return std::string(bytes);
+}
+
 UserPairList engine_pairs(std::string_view file_bytes) {
+    const auto section = word_section_in(file_bytes);
     auto pairs = std::make_shared<std::vector<UserPair>>();
-    for (const auto& word : user_words_in(file_bytes)) {
-        auto key = engine_text(word.abn);
-        auto replacement = engine_text(word.accent);
+    pairs->reserve(section.lines.size());
+    for (const auto& line : section.lines) {
+        if (line.plain) {  // nearly every line
+            pairs->push_back({std::string(line.abn), std::string(line.accent), line.type != "F"});
+            continue;
+        }
+        auto key = engine_text(line.abn, section.utf8);
+        auto replacement = engine_text(line.accent, section.utf8);
         if (!key || !replacement) continue;  // the 8-bit engine cannot hold it
-        pairs->push_back({std::move(*key), std::move(*replacement), word.type != U'F'});
+        pairs->push_back({std::move(*key), std::move(*replacement), line.type != "F"});
     }
     return pairs;
 }

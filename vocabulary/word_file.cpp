@@ -4,12 +4,15 @@
 #include "word_file.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <map>
+#include <optional>
 #include <set>
 #include <string_view>
 #include <tuple>
 
-#include "ini_text.h"
 #include "profile_store.h"
 #include "translate.h"
 
@@ -17,8 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::u32string_view kHeader = U"[Flerps Wogts]";
-constexpr std::string_view kSectionName = "Flerps Wogts";
+constexpr std::string_view kHeader = "[Flerps Wogts]";
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // Lines are taken in pieces of at most this many characters (the line feed
@@ -27,56 +29,211 @@ constexpr size_t kPieceLength = 511;
 
 // ---- Reading the file -------------------------------------------------------
 
-// The text split into pieces of at most kPieceLength characters, each
-// ending after a line feed or where the length runs out.
-std::vector<std::u32string_view> split_pieces(std::u32string_view text) {
-    std::vector<std::u32string_view> pieces;
-    for (size_t pos = 0; pos < text.size();) {
-        auto end = std::min(pos + kPieceLength, text.size());
-        const auto line_feed = text.substr(pos, end - pos).find(U'\n');
-        if (line_feed != std::u32string_view::npos) end = pos + line_feed + 1;
-        pieces.push_back(text.substr(pos, end - pos));
-        pos = end;
+// How characters are counted when a line is cut into pieces: code points of
+// UTF-8, or bytes of Windows-1252.
+enum class Characters { Utf8, Bytes };
+
+constexpr std::uint64_t kOnes = 0x0101010101010101u;
+constexpr std::uint64_t kHighBits = 0x80 * kOnes;
+
+// The high bit of each byte that is zero (and maybe of bytes above one).
+constexpr std::uint64_t zero_bytes(std::uint64_t eight) { return (eight - kOnes) & ~eight & kHighBits; }
+
+bool is_continuation(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
+
+// Bytes that every encoding the word file knows reads alike: ASCII, and not
+// NUL, which would end a text of the engine.
+bool is_plain(std::string_view bytes) {
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return c != '\0' && !(static_cast<unsigned char>(c) & 0x80); });
+}
+
+bool is_valid_utf8_text(std::string_view bytes) {
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return !(static_cast<unsigned char>(c) & 0x80); }) ||
+           is_valid_utf8(bytes);
+}
+
+// The end of the piece that starts at `at`: after its line feed, after
+// kPieceLength characters, or at the end of the bytes.
+size_t piece_end(std::string_view bytes, size_t at, Characters characters) {
+    const size_t feed = bytes.find('\n', at);
+    const size_t line_end = feed == std::string_view::npos ? bytes.size() : feed + 1;
+    // No line of this many bytes holds more characters than a piece.
+    if (line_end - at <= kPieceLength) return line_end;
+    if (characters == Characters::Bytes) return at + kPieceLength;
+    size_t counted = 0;
+    size_t end = at;
+    for (; end < line_end; ++end) {
+        const bool starts_character = !is_continuation(bytes[end]);
+        if (starts_character && counted++ == kPieceLength) break;
     }
-    return pieces;
+    return end;
+}
+
+struct Piece {
+    size_t end;
+    bool plain;            // is_plain holds for its bytes
+    size_t last_hash;      // where its last '#' stands, or npos
+};
+
+// The position of the highest marked byte of eight at `at`.
+size_t last_marked(std::uint64_t marks, size_t at) { return at + static_cast<size_t>(63 - std::countl_zero(marks)) / 8; }
+
+// A piece with its facts found by looking at every byte, for long lines.
+Piece piece_looked_at(std::string_view bytes, size_t at, size_t end) {
+    const auto piece = bytes.substr(at, end - at);
+    const size_t hash = piece.rfind('#');
+    return {end, is_plain(piece), hash == std::string_view::npos ? hash : at + hash};
+}
+
+// piece_end, whether the piece is plain and its last '#', at one pass over
+// the bytes of a short line, eight at a time. Of the marks zero_bytes sets,
+// the lowest is exact, and any above it come from a byte that is marked.
+Piece next_piece(std::string_view bytes, size_t at, Characters characters) {
+    const size_t limit = std::min(bytes.size(), at + kPieceLength);
+    std::uint64_t odd = 0;  // marks of bytes that are not plain
+    size_t last_hash = std::string_view::npos;
+    size_t next = at;
+    for (; next + 8 <= limit; next += 8) {
+        std::uint64_t eight;
+        std::memcpy(&eight, bytes.data() + next, 8);
+        const std::uint64_t feeds = zero_bytes(eight ^ ('\n' * kOnes));
+        std::uint64_t hashes = zero_bytes(eight ^ ('#' * kOnes));
+        std::uint64_t not_plain = (eight & kHighBits) | zero_bytes(eight);
+        if (feeds != 0) {
+            // The line ends after the first line feed: only the bytes up to
+            // it count, where the marks are exact.
+            const auto feed = static_cast<size_t>(std::countr_zero(feeds)) / 8;
+            const std::uint64_t through_feed = feed == 7 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * feed + 8)) - 1;
+            hashes &= through_feed;
+            not_plain &= through_feed;
+            if (hashes != 0) last_hash = last_marked(hashes, next);
+            if (odd != 0 || not_plain != 0) return piece_looked_at(bytes, at, next + feed + 1);
+            return {next + feed + 1, true, last_hash};
+        }
+        if (hashes != 0) last_hash = last_marked(hashes, next);
+        odd |= not_plain;
+    }
+    if (odd != 0) return piece_looked_at(bytes, at, piece_end(bytes, at, characters));
+    for (; next < limit; ++next) {
+        const char c = bytes[next];
+        if (c == '\0' || (static_cast<unsigned char>(c) & 0x80)) return piece_looked_at(bytes, at, piece_end(bytes, at, characters));
+        if (c == '#') last_hash = next;
+        if (c == '\n') return {next + 1, true, last_hash};
+    }
+    if (next == bytes.size()) return {next, true, last_hash};
+    return piece_looked_at(bytes, at, piece_end(bytes, at, characters));  // a long line
+}
+
+// Where the section stands in the file's bytes: its header piece at
+// `header`, its other pieces from `body` on, up to `end`, where the first
+// piece after the header that begins with '[' starts (or the file ends).
+struct SectionPlace {
+    size_t header;
+    size_t body;
+    size_t end;
+    Characters characters;  // how its pieces are counted, which is also how it is decoded
+};
+
+// The first piece that begins with the header. Before the section a line
+// counts its characters as UTF-8 when it is valid UTF-8, else as bytes.
+std::optional<size_t> find_header(std::string_view bytes) {
+    // The mark belongs to no line, so that a header can stand first.
+    for (size_t at = bytes.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0; at < bytes.size();) {
+        const size_t feed = bytes.find('\n', at);
+        const size_t line_end = feed == std::string_view::npos ? bytes.size() : feed + 1;
+        const auto line = bytes.substr(at, line_end - at);
+        const auto characters = is_valid_utf8_text(line) ? Characters::Utf8 : Characters::Bytes;
+        for (size_t piece = 0; piece < line.size(); piece = piece_end(line, piece, characters)) {
+            if (line.substr(piece).starts_with(kHeader)) return at + piece;
+        }
+        at = line_end;
+    }
+    return std::nullopt;
 }
 
 // A trailing LF or CR LF is cut alike, and so is a CR that a piece boundary
 // or the end of the file leaves last.
-std::u32string_view without_line_end(std::u32string_view line) {
-    if (line.ends_with(U'\n')) line.remove_suffix(1);
-    if (line.ends_with(U'\r')) line.remove_suffix(1);
+std::string_view without_line_end(std::string_view line) {
+    if (line.ends_with('\n')) line.remove_suffix(1);
+    if (line.ends_with('\r')) line.remove_suffix(1);
     return line;
 }
 
-using WordLineVisit = std::function<void(char32_t type, std::u32string_view abn, std::u32string_view accent)>;
-
-// The pieces of the section, its header first.
-void for_each_word_line(const std::vector<std::u32string_view>& pieces, const WordLineVisit& visit) {
-    for (size_t i = 1; i < pieces.size(); ++i) {
-        const auto line = pieces[i];
-        if (line[0] == U'#' || line[0] == U';') continue;
-        if (line[0] == U'[') break;
-        const auto content = without_line_end(line);
-        const auto hash = content.rfind(U'#');
-        if (hash == std::u32string_view::npos) continue;
-        visit(content[0], content.substr(1, hash - 1), content.substr(hash + 1));
+// The word line a piece of the section holds, if it is one.
+std::optional<WordLineBytes> word_line_of(std::string_view bytes, size_t at, const Piece& piece, Characters characters) {
+    if (bytes[at] == '#' || bytes[at] == ';' || piece.last_hash == std::string_view::npos) return std::nullopt;
+    const auto content = without_line_end(bytes.substr(at, piece.end - at));
+    const size_t hash = piece.last_hash - at;
+    // In valid UTF-8 no byte of a longer character is '#'.
+    size_t type_length = 1;
+    if (characters == Characters::Utf8) {
+        while (type_length < content.size() && is_continuation(content[type_length])) ++type_length;
     }
+    return WordLineBytes{content.substr(0, type_length), content.substr(type_length, hash - type_length),
+                         content.substr(hash + 1), piece.plain};
 }
 
-// The section from its header line on, decoded on its own: UTF-8 when its
-// bytes are, else Windows-1252. Empty when there is no section.
-std::u32string section_text(std::string_view bytes) {
-    const auto lines = split_ini_lines(bytes);
-    const auto span = find_section(lines, kSectionName, NameMatch::Exact);
-    if (!span) return {};
-    const auto section = line_bytes(bytes, lines, span->header, span->end);
-    return is_valid_utf8(section) ? decode_utf8(section) : decode_windows_1252(section);
+// How many line feeds the bytes hold, eight at a time.
+size_t line_feeds_in(std::string_view bytes) {
+    constexpr std::uint64_t kLowBits = 0x7F * kOnes;
+    size_t count = 0;
+    size_t at = 0;
+    for (; at + 8 <= bytes.size(); at += 8) {
+        std::uint64_t eight;
+        std::memcpy(&eight, bytes.data() + at, 8);
+        const std::uint64_t other = eight ^ ('\n' * kOnes);
+        // The top bit of each byte of `other` that is not zero, exactly.
+        const std::uint64_t nonzero = ((other & kLowBits) + kLowBits) | other;
+        // One bit a line feed, at the bottom of its byte; the product sums
+        // the eight bytes into the top one.
+        count += static_cast<size_t>((((~nonzero & kHighBits) >> 7) * kOnes) >> 56);
+    }
+    for (; at < bytes.size(); ++at) count += bytes[at] == '\n';
+    return count;
 }
 
-void for_each_word_line(std::string_view bytes, const WordLineVisit& visit) {
-    const auto text = section_text(bytes);
-    if (!text.empty()) for_each_word_line(split_pieces(text), visit);
+// The section's pieces after the header counted one way, up to the first
+// that begins with '[', and the word lines among them; false when counted as
+// UTF-8 they are not valid UTF-8.
+bool read_section_as(std::string_view bytes, SectionPlace& place, std::vector<WordLineBytes>& lines) {
+    lines.clear();
+    const auto header = next_piece(bytes, place.header, place.characters);
+    const auto valid = [&](const Piece& piece, size_t at) {
+        return place.characters == Characters::Bytes || piece.plain || is_valid_utf8_text(bytes.substr(at, piece.end - at));
+    };
+    if (!valid(header, place.header)) return false;
+    place.body = header.end;
+    // No more lines than line feeds, and one after the last.
+    lines.reserve(line_feeds_in(bytes.substr(place.body)) + 1);
+    size_t at = place.body;
+    while (at < bytes.size() && bytes[at] != '[') {
+        const auto piece = next_piece(bytes, at, place.characters);
+        if (!valid(piece, at)) return false;
+        if (auto line = word_line_of(bytes, at, piece, place.characters)) lines.push_back(*line);
+        at = piece.end;
+    }
+    place.end = at;
+    return true;
+}
+
+// The section, read as UTF-8 when, so read, its bytes are valid UTF-8, else
+// as Windows-1252, one character a byte; and its word lines.
+std::optional<SectionPlace> read_section(std::string_view bytes, std::vector<WordLineBytes>& lines) {
+    const auto header = find_header(bytes);
+    if (!header) return std::nullopt;
+    SectionPlace place{*header, 0, 0, Characters::Utf8};
+    if (read_section_as(bytes, place, lines)) return place;
+    place.characters = Characters::Bytes;
+    read_section_as(bytes, place, lines);
+    return place;
+}
+
+char32_t character_of(std::string_view bytes, Characters characters) {
+    return (characters == Characters::Utf8 ? decode_utf8(bytes) : decode_windows_1252(bytes)).front();
+}
+
+std::string utf8_of(std::string_view bytes, Characters characters) {
+    return characters == Characters::Utf8 ? std::string(bytes) : encode_utf8(decode_windows_1252(bytes));
 }
 
 // ---- Rewriting the section ---------------------------------------------------
@@ -92,18 +249,23 @@ void append_word_line(std::string& out, const UserWord& word) {
 // The new bytes: everything before the section as it was, the header and the
 // pairs, then every later section with an empty line before each header.
 std::string compose_new_bytes(std::string_view old, const std::vector<UserWord>& words) {
-    const auto lines = split_ini_lines(old);
-    const auto span = find_section(lines, kSectionName, NameMatch::Exact);
-    std::string out(old.substr(0, span ? lines[span->header].begin : old.size()));
+    std::vector<WordLineBytes> old_lines;
+    const auto place = read_section(old, old_lines);
+    std::string out(old.substr(0, place ? place->header : old.size()));
     // The header starts a line of its own; a byte-order mark stays first.
     if (!out.empty() && !out.ends_with('\n') && out != kByteOrderMark) out += '\n';
-    out += encode_utf8(kHeader);
+    out += kHeader;
     out += '\n';
     for (const auto& word : words) append_word_line(out, word);
-    if (!span) return out;
-    for (size_t i = span->end; i < lines.size(); ++i) {
-        if (section_name(lines[i].content)) out += '\n';
-        out += line_bytes(old, lines, i, i + 1);
+    if (!place) return out;
+    // The rest begins with the piece that ended the section, which begins
+    // with '[' (after a line feed or within a long line), then whole lines.
+    for (size_t at = place->end; at < old.size();) {
+        const size_t feed = old.find('\n', at);
+        const size_t next = feed == std::string_view::npos ? old.size() : feed + 1;
+        if (old[at] == '[') out += '\n';
+        out += old.substr(at, next - at);
+        at = next;
     }
     return out;
 }
@@ -209,9 +371,14 @@ fs::path user_word_file_path() { return profile_path(); }
 void read_user_words(const fs::path& file, const std::function<void(const UserWord&)>& visit) {
     const auto read = read_profile(file);
     if (read.error != 0) return;  // no file, no user words
-    for_each_word_line(read.bytes, [&](char32_t type, std::u32string_view abn, std::u32string_view accent) {
-        visit(UserWord{type, encode_utf8(abn), encode_utf8(accent)});
-    });
+    for (const auto& word : user_words_in(read.bytes)) visit(word);
+}
+
+WordSection word_section_in(std::string_view file_bytes) {
+    WordSection section;
+    const auto place = read_section(file_bytes, section.lines);
+    section.utf8 = !place || place->characters == Characters::Utf8;
+    return section;
 }
 
 UserWordFault find_user_word_fault(const UserWord& word) {
@@ -231,13 +398,16 @@ UserWordFault find_user_word_fault(const UserWord& word) {
 }
 
 std::vector<UserWord> user_words_in(std::string_view file_bytes) {
+    const auto section = word_section_in(file_bytes);
+    const auto characters = section.utf8 ? Characters::Utf8 : Characters::Bytes;
     std::vector<UserWord> words;
-    for_each_word_line(file_bytes, [&](char32_t type, std::u32string_view abn, std::u32string_view accent) {
-        words.push_back(UserWord{type, encode_utf8(abn), encode_utf8(accent)});
-    });
+    words.reserve(section.lines.size());
+    for (const auto& line : section.lines) {
+        words.push_back(UserWord{character_of(line.type, characters), utf8_of(line.abn, characters),
+                                 utf8_of(line.accent, characters)});
+    }
     return words;
 }
-
 
 Result rewrite_user_words(const fs::path& file, const std::vector<UserWord>& words) {
     if (auto refused = refuse_unstorable_pairs(file, words); !refused) return refused;

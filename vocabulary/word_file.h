@@ -41,6 +41,21 @@ void read_user_words(const std::filesystem::path& file,
 // The word lines of the section in the bytes of a whole file, in file order.
 std::vector<UserWord> user_words_in(std::string_view file_bytes);
 
+// One word line of the section as it stands in the file's bytes.
+struct WordLineBytes {
+    std::string_view type;  // the line's first character
+    std::string_view abn;
+    std::string_view accent;
+    bool plain;  // ASCII without NUL: the same bytes in UTF-8, Windows-1252 and the engine
+};
+// The section's word lines, in file order, as views of the file's bytes,
+// which are UTF-8 or, when the section is not valid UTF-8, Windows-1252.
+struct WordSection {
+    bool utf8 = true;
+    std::vector<WordLineBytes> lines;
+};
+WordSection word_section_in(std::string_view file_bytes);
+
 // What keeps a pair from reading back as itself after a rewrite. The
 // Translation dialog refuses such pairs; the rewrite refuses them too.
 enum class UserWordFault {
