@@ -36,9 +36,9 @@ private:
 };
 
 struct WordEntry {
-    char* replacement;  // lower case
-    WordEntry* next;    // the entry added before this one to the same chain
-    char* key;          // lower case
+    const char* replacement;  // lower case
+    WordEntry* next;          // the entry added before this one to the same chain
+    const char* key;          // lower case
     // Index of chains 0 to 19: the entries of one bucket, newest first, and
     // the key's hash.
     WordEntry* next_in_bucket;
@@ -87,7 +87,9 @@ struct WordTable {
     // Every entry, in the order added, so a later address is a newer entry.
     // Reserved whole before the first is added: the chains point into it.
     std::vector<WordEntry> entries;
-    std::unique_ptr<char[]> user_texts;  // the user pairs' lowered keys and replacements
+    // Lowered copies of the user pairs' texts that were not lower case; the
+    // others are borrowed from the pairs.
+    std::unique_ptr<char[]> user_texts;
     ZeroedArray<WordEntry*> buckets;  // empty until the table is indexed
     std::vector<LongKey> long_keys;
     std::uint32_t long_keys_shared = 0;  // characters every long key begins with

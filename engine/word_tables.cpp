@@ -61,7 +61,7 @@ bool hash_of_text(const char* text, int chain, unsigned& hash) {
 
 unsigned bucket_of(const WordTable& table, unsigned hash) { return hash & static_cast<unsigned>(table.buckets.size() - 1); }
 
-void add_entry(WordTable& table, char* key, size_t key_length, char* replacement) {
+void add_entry(WordTable& table, const char* key, size_t key_length, const char* replacement) {
     WordEntry& entry = table.entries.emplace_back();
     entry.replacement = replacement;
     entry.key = key;
@@ -244,28 +244,55 @@ void lower_block(char* text, size_t length) {
     for (; at < length; ++at) text[at] = lowered(text[at]);
 }
 
-char* copy_with_nul(const std::string& text, char* to) {
-    std::memcpy(to, text.c_str(), text.size() + 1);
-    return to + text.size() + 1;
+// Whether the text has no 'A' to 'Z', eight bytes at a time; a text of four
+// to seven bytes is read as two overlapping halves.
+bool is_lowered(const std::string& text) {
+    const char* const bytes = text.data();
+    const size_t length = text.size();
+    const auto lowered_eight = [](std::uint64_t eight) { return lowered_letters(eight) == eight; };
+    if (length >= 8) {
+        std::uint64_t eight;
+        for (size_t at = 0; at + 8 <= length; at += 8) {
+            std::memcpy(&eight, bytes + at, 8);
+            if (!lowered_eight(eight)) return false;
+        }
+        std::memcpy(&eight, bytes + length - 8, 8);
+        return lowered_eight(eight);
+    }
+    if (length >= 4) {
+        std::uint32_t first;
+        std::uint32_t last;
+        std::memcpy(&first, bytes, 4);
+        std::memcpy(&last, bytes + length - 4, 4);
+        return lowered_eight(first | std::uint64_t{last} << 32);
+    }
+    return std::none_of(bytes, bytes + length, [](char c) { return is_ascii_upper(static_cast<unsigned char>(c)); });
 }
 
-// Lowered copies of the pairs that go into the table, in one block the
-// table owns, and their entries.
+// The user pairs' entries for the table. They borrow the pairs' texts,
+// which live as long as the tables (see build_word_tables); a text that is
+// not lower case gets a lowered copy, in one block the table owns.
 void add_user_pairs(const std::vector<UserPair>& pairs, bool part_words, WordTable& table) {
     size_t bytes = 0;
     for (const auto& pair : pairs) {
         if (pair.part_word == part_words) bytes += pair.key.size() + pair.replacement.size() + 2;
     }
+    // Room for copies of them all; only the pages copies go to are touched.
     table.user_texts.reset(new char[bytes]);
     char* free = table.user_texts.get();
+    const auto lowered_text = [&](const std::string& text) {
+        if (is_lowered(text)) return text.c_str();
+        char* const copy = free;
+        std::memcpy(copy, text.c_str(), text.size() + 1);
+        lower_block(copy, text.size());
+        free += text.size() + 1;
+        return static_cast<const char*>(copy);
+    };
     for (const auto& pair : pairs) {
         if (pair.part_word != part_words) continue;
-        char* const key = free;
-        char* const replacement = copy_with_nul(pair.key, key);
-        free = copy_with_nul(pair.replacement, replacement);
-        add_entry(table, key, pair.key.size(), replacement);
+        const char* const key = lowered_text(pair.key);
+        add_entry(table, key, pair.key.size(), lowered_text(pair.replacement));
     }
-    lower_block(table.user_texts.get(), bytes);
 }
 
 void fill_word_tables(const std::vector<UserPair>& user_pairs) {

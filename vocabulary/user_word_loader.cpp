@@ -44,7 +44,7 @@ UserPairList engine_pairs(std::string_view file_bytes) {
     pairs->reserve(section.lines.size());
     for (const auto& line : section.lines) {
         if (line.plain) {  // nearly every line
-            pairs->push_back({std::string(line.abn), std::string(line.accent), line.type != "F"});
+            pairs->emplace_back(std::string(line.abn), std::string(line.accent), line.type != "F");
             continue;
         }
         auto key = engine_text(line.abn, section.utf8);

@@ -88,7 +88,7 @@ Piece piece_looked_at(std::string_view bytes, size_t at, size_t end) {
 // piece_end, whether the piece is plain and its last '#', at one pass over
 // the bytes of a short line, eight at a time. Of the marks zero_bytes sets,
 // the lowest is exact, and any above it come from a byte that is marked.
-Piece next_piece(std::string_view bytes, size_t at, Characters characters) {
+[[gnu::always_inline]] inline Piece next_piece(std::string_view bytes, size_t at, Characters characters) {
     const size_t limit = std::min(bytes.size(), at + kPieceLength);
     std::uint64_t odd = 0;  // marks of bytes that are not plain
     size_t last_hash = std::string_view::npos;
