@@ -61,11 +61,9 @@ bool hash_of_text(const char* text, int chain, unsigned& hash) {
 
 unsigned bucket_of(const WordTable& table, unsigned hash) { return hash & static_cast<unsigned>(table.buckets.size() - 1); }
 
+// Chains and indexes come later (index_table).
 void add_entry(WordTable& table, const char* key, size_t key_length, const char* replacement) {
-    WordEntry& entry = table.entries.emplace_back();
-    entry.replacement = replacement;
-    entry.key = key;
-    entry.chain = static_cast<unsigned char>(chain_of_length(key_length));
+    table.entries.push_back({replacement, nullptr, key, nullptr, 0, static_cast<unsigned char>(chain_of_length(key_length))});
 }
 
 // The hash hash_of_text gives any text a key of a chain below 20 matches: a
@@ -75,17 +73,6 @@ unsigned hash_of_key(const char* key, int chain) {
     unsigned h = 2166136261u ^ static_cast<unsigned>(chain);
     for (int i = 0; i < chain; ++i) h = (h ^ static_cast<unsigned char>(key[i])) * 16777619u;
     return h ^ (h >> 15);
-}
-
-// Hangs the entries into their chains, newest first, once all are added
-// (until then the vector may move them).
-void link_chains(WordTable& table) {
-    for (WordEntry& entry : table.entries) {
-        entry.next = table.chains[entry.chain];
-        table.chains[entry.chain] = &entry;
-        entry.hash = entry.chain < kLongChain ? hash_of_key(entry.key, entry.chain) : 0;
-        entry.next_in_bucket = nullptr;
-    }
 }
 
 // The letter numbers of the key's first (up to four) characters, up to the
@@ -106,37 +93,61 @@ void add_four_letter_prefix(WordTable& table, std::uint32_t code, std::uint64_t 
     table.four_letter_chains[slot] |= chains;
 }
 
-// Marks the key's chain at each of its letter prefixes. A key that matches
-// a text begins with the text's first letters, so a chain left unmarked at
-// them holds no key the text can match.
-void index_letter_prefixes(WordTable& table) {
-    constexpr int kLetters = WordTable::kLetters;
+// Sizes the indexes for the table's entries, all zeros.
+void allocate_indexes(WordTable& table) {
+    const size_t entries = table.entries.size();
+    size_t bucket_count = 16;  // one entry a bucket
+    while (bucket_count < entries) bucket_count *= 2;
+    table.buckets.assign_zeros(bucket_count);
     // Room for a block for every two letters that keys begin with, at most
     // one a key; block 0 stays all zeros.
-    const size_t blocks_at_most = std::min<size_t>(WordTable::kPairs, table.entries.size()) + 1;
-    table.three_letter_chains.assign_zeros(kLetters * blocks_at_most);
-    int blocks = 1;
+    table.three_letter_chains.assign_zeros(WordTable::kLetters * (std::min<size_t>(WordTable::kPairs, entries) + 1));
     // A walk may reach four letters through a key such as "abc-d", with
     // no key of four letters in the table: the hash table is never empty.
     size_t slots = 16;  // at most half of them taken
-    while (slots < 2 * table.entries.size()) slots *= 2;
+    while (slots < 2 * entries) slots *= 2;
     table.four_letter_codes.assign_zeros(slots);
     table.four_letter_chains.assign_zeros(slots);
-    for (const WordEntry& entry : table.entries) {
-        const std::uint64_t chains = chain_bits(entry.chain);
-        int letters[4];
-        const int count = leading_letters(entry.key, letters);
-        if (count >= 1) table.short_prefix_chains[letters[0]] |= chains;
-        if (count < 2) continue;
-        const int pair = kLetters * letters[0] + letters[1];
-        table.short_prefix_chains[two_letter_code(letters[0], letters[1])] |= chains;
-        if (count < 3) continue;
-        auto& block = table.third_letter_blocks[pair];
-        if (block == 0) block = static_cast<std::uint16_t>(blocks++);
-        table.three_letter_chains[kLetters * block + letters[2]] |= chains;
-        if (count < 4) continue;
-        add_four_letter_prefix(table, static_cast<std::uint32_t>((pair * kLetters + letters[2]) * kLetters + letters[3]), chains);
-    }
+}
+
+// Hangs the entry at the head of its chain and, below chain 20, of its hash
+// bucket: taken oldest first, each chain and each bucket lists its entries
+// newest first.
+void link_entry(WordTable& table, WordEntry& entry) {
+    entry.next = table.chains[entry.chain];
+    table.chains[entry.chain] = &entry;
+    entry.next_in_bucket = nullptr;
+    entry.hash = 0;
+    if (entry.chain == kLongChain) return;
+    entry.hash = hash_of_key(entry.key, entry.chain);
+    WordEntry*& head = table.buckets[bucket_of(table, entry.hash)];
+    entry.next_in_bucket = head;
+    head = &entry;
+}
+
+// Marks the key's chain at each of its letter prefixes. A key that matches
+// a text begins with the text's first letters, so a chain left unmarked at
+// them holds no key the text can match.
+void index_letter_prefixes(WordTable& table, const WordEntry& entry, int& blocks) {
+    constexpr int kLetters = WordTable::kLetters;
+    const std::uint64_t chains = chain_bits(entry.chain);
+    int letters[4];
+    const int count = leading_letters(entry.key, letters);
+    if (count >= 1) table.short_prefix_chains[letters[0]] |= chains;
+    if (count < 2) return;
+    const int pair = kLetters * letters[0] + letters[1];
+    table.short_prefix_chains[two_letter_code(letters[0], letters[1])] |= chains;
+    if (count < 3) return;
+    auto& block = table.third_letter_blocks[pair];
+    if (block == 0) block = static_cast<std::uint16_t>(blocks++);
+    table.three_letter_chains[kLetters * block + letters[2]] |= chains;
+    if (count < 4) return;
+    add_four_letter_prefix(table, static_cast<std::uint32_t>((pair * kLetters + letters[2]) * kLetters + letters[3]), chains);
+}
+
+// A two-letter prefix also stands for the one-letter key it begins with.
+void spread_one_letter_keys(WordTable& table) {
+    constexpr int kLetters = WordTable::kLetters;
     for (int first = 0; first < kLetters; ++first) {
         const std::uint64_t one_letter_key = table.short_prefix_chains[first] & chain_bits(1);
         for (int second = 0; second < kLetters; ++second) table.short_prefix_chains[two_letter_code(first, second)] |= one_letter_key;
@@ -198,22 +209,17 @@ void index_long_keys(WordTable& table) {
     table.long_keys_shared = static_cast<std::uint32_t>(shared_length(text_of(keys.front()), text_of(keys.back())));
 }
 
-// Hangs the entries of chains 0 to 19 into their hash buckets, with
-// buckets enough for one entry each, oldest first at the head, so that a
-// bucket holds the entries of each chain newest first as the chain does;
-// and builds the other indexes.
+// Links the entries into their chains, once all are added (until then the
+// vector may move them), and builds the indexes.
 void index_table(WordTable& table) {
-    index_letter_prefixes(table);
-    index_long_keys(table);
-    size_t bucket_count = 16;
-    while (bucket_count < table.entries.size()) bucket_count *= 2;
-    table.buckets.assign_zeros(bucket_count);
+    allocate_indexes(table);
+    int blocks = 1;  // block 0 stays all zeros
     for (WordEntry& entry : table.entries) {
-        if (entry.chain == kLongChain) continue;
-        WordEntry*& head = table.buckets[bucket_of(table, entry.hash)];
-        entry.next_in_bucket = head;
-        head = &entry;
+        link_entry(table, entry);
+        index_letter_prefixes(table, entry, blocks);
     }
+    spread_one_letter_keys(table);
+    index_long_keys(table);
 }
 
 size_t rows_of(const BuiltinPair* list) {
@@ -307,10 +313,7 @@ void fill_word_tables(const std::vector<UserPair>& user_pairs) {
     add_builtin_list(builtin_part_words, s.part_words);
     add_user_pairs(user_pairs, false, s.full_words);
     add_user_pairs(user_pairs, true, s.part_words);
-    for (auto* table : {&s.full_words, &s.part_words, &s.double_words}) {
-        link_chains(*table);
-        index_table(*table);
-    }
+    for (auto* table : {&s.full_words, &s.part_words, &s.double_words}) index_table(*table);
 }
 
 // The newest entry of chains 0 to 19 whose key keys_equal accepts for the

@@ -151,26 +151,23 @@ std::optional<size_t> find_header(std::string_view bytes) {
     return std::nullopt;
 }
 
-// A trailing LF or CR LF is cut alike, and so is a CR that a piece boundary
-// or the end of the file leaves last.
-std::string_view without_line_end(std::string_view line) {
-    if (line.ends_with('\n')) line.remove_suffix(1);
-    if (line.ends_with('\r')) line.remove_suffix(1);
-    return line;
-}
-
 // The word line a piece of the section holds, if it is one.
 std::optional<WordLineBytes> word_line_of(std::string_view bytes, size_t at, const Piece& piece, Characters characters) {
-    if (bytes[at] == '#' || bytes[at] == ';' || piece.last_hash == std::string_view::npos) return std::nullopt;
-    const auto content = without_line_end(bytes.substr(at, piece.end - at));
-    const size_t hash = piece.last_hash - at;
+    const char* const first = bytes.data() + at;
+    if (*first == '#' || *first == ';' || piece.last_hash == std::string_view::npos) return std::nullopt;
+    const char* const hash = bytes.data() + piece.last_hash;
+    // A trailing LF or CR LF is cut alike, and so is a CR that a piece
+    // boundary or the end of the file leaves last; the '#' stands before it.
+    const char* end = bytes.data() + piece.end;
+    if (end[-1] == '\n') --end;
+    if (end > hash + 1 && end[-1] == '\r') --end;
     // In valid UTF-8 no byte of a longer character is '#'.
-    size_t type_length = 1;
+    const char* type_end = first + 1;
     if (characters == Characters::Utf8) {
-        while (type_length < content.size() && is_continuation(content[type_length])) ++type_length;
+        while (type_end < hash && is_continuation(*type_end)) ++type_end;
     }
-    return WordLineBytes{content.substr(0, type_length), content.substr(type_length, hash - type_length),
-                         content.substr(hash + 1), piece.plain};
+    const auto between = [](const char* from, const char* to) { return std::string_view(from, static_cast<size_t>(to - from)); };
+    return WordLineBytes{between(first, type_end), between(type_end, hash), between(hash + 1, end), piece.plain};
 }
 
 // How many line feeds the bytes hold, eight at a time.
