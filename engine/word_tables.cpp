@@ -104,8 +104,8 @@ void allocate_indexes(WordTable& table) {
     table.three_letter_chains.assign_zeros(WordTable::kLetters * (std::min<size_t>(WordTable::kPairs, entries) + 1));
     // A walk may reach four letters through a key such as "abc-d", with
     // no key of four letters in the table: the hash table is never empty.
-    size_t slots = 16;  // at most half of them taken
-    while (slots < 2 * entries) slots *= 2;
+    size_t slots = 16;  // at most two thirds of them taken
+    while (2 * slots < 3 * entries) slots *= 2;
     table.four_letter_codes.assign_zeros(slots);
     table.four_letter_chains.assign_zeros(slots);
 }

@@ -44,7 +44,10 @@ UserPairList engine_pairs(std::string_view file_bytes) {
     pairs->reserve(section.lines.size());
     for (const auto& line : section.lines) {
         if (line.plain) {  // nearly every line
-            pairs->emplace_back(std::string(line.abn), std::string(line.accent), line.type != "F");
+            auto& pair = pairs->emplace_back();
+            pair.key.append(line.abn.data(), line.abn.size());
+            pair.replacement.append(line.accent.data(), line.accent.size());
+            pair.part_word = line.type != "F";
             continue;
         }
         auto key = engine_text(line.abn, section.utf8);
