@@ -6,11 +6,11 @@
 # shared letter, and the keys themselves as words). The load of the file is
 # counted with the text.
 # Usage: bench/word_file_worst_case.sh [BUILD_DIR] [TEXT_BYTES]
-#        (default: build 50000)
+#        (default: build 200000)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=${1:-build}
-size=${2:-50000}
+size=${2:-200000}
 source bench/callgrind_setup.sh
 callgrind_setup flerp
 python3 - "$out" "$size" <<'PY'

@@ -40,6 +40,35 @@ std::uint64_t lowered_letters(std::uint64_t bytes) {
     return bytes | (upper >> 2);
 }
 
+// Sixteen bytes in a vector of the compiler's own, which it turns into the
+// machine's vector instructions where it has them (SSE2, WebAssembly's
+// SIMD128) and into plain code elsewhere.
+using Bytes16 = unsigned char __attribute__((vector_size(16)));
+
+Bytes16 load16(const char* bytes) {
+    Bytes16 sixteen;
+    std::memcpy(&sixteen, bytes, 16);
+    return sixteen;
+}
+
+Bytes16 lowered16(Bytes16 bytes) {
+    const auto upper = reinterpret_cast<Bytes16>(static_cast<Bytes16>(bytes - 'A') < 26);
+    return bytes | (upper & 0x20);
+}
+
+// The first of sixteen bytes that is not zero; 16 when all are.
+size_t first_nonzero(Bytes16 bytes) {
+    std::uint64_t halves[2];
+    std::memcpy(halves, &bytes, 16);
+    const auto first_in = [](std::uint64_t half) {
+        return static_cast<size_t>(std::endian::native == std::endian::little ? std::countr_zero(half) : std::countl_zero(half)) / 8;
+    };
+    const int low = std::endian::native == std::endian::little ? 0 : 1;
+    if (halves[low] != 0) return first_in(halves[low]);
+    if (halves[1 - low] != 0) return 8 + first_in(halves[1 - low]);
+    return 16;
+}
+
 // Hash of the chain number and the first `chain` characters of a text that
 // are not white space, lowered; false when the text has fewer. Over a key it
 // gives the key's own hash, and for any text whose first characters a key of
@@ -154,11 +183,15 @@ void spread_one_letter_keys(WordTable& table) {
     }
 }
 
-bool has_white_space(const char* key) {
-    for (; *key != '\0'; ++key) {
-        if (is_white_space(static_cast<unsigned char>(*key))) return true;
+bool has_white_space(std::string_view key) {
+    size_t at = 0;
+    for (; at + 16 <= key.size(); at += 16) {
+        const Bytes16 sixteen = load16(key.data() + at);
+        const auto white = (sixteen == ' ') | (static_cast<Bytes16>(sixteen - '\t') < 5);
+        if (first_nonzero(reinterpret_cast<Bytes16>(white)) != 16) return true;
     }
-    return false;
+    return std::any_of(key.begin() + static_cast<std::ptrdiff_t>(at), key.end(),
+                       [](char c) { return is_white_space(static_cast<unsigned char>(c)); });
 }
 
 // The characters two texts share at their start.
@@ -175,9 +208,8 @@ bool begins_with(const LongKey& key, const LongKey& prefix) {
 void index_long_keys(WordTable& table) {
     auto& keys = table.long_keys;
     for (const WordEntry* entry = table.chains[kLongChain]; entry != nullptr; entry = entry->next) {
-        if (!has_white_space(entry->key)) {
-            keys.push_back({entry->key, static_cast<std::uint32_t>(std::strlen(entry->key)), -1, -1, entry});
-        }
+        const std::string_view key(entry->key);
+        if (!has_white_space(key)) keys.push_back({entry->key, static_cast<std::uint32_t>(key.size()), -1, -1, entry});
     }
     if (keys.empty()) return;
     const auto text_of = [](const LongKey& key) { return std::string_view(key.key, key.length); };
@@ -250,19 +282,25 @@ void lower_block(char* text, size_t length) {
     for (; at < length; ++at) text[at] = lowered(text[at]);
 }
 
-// Whether the text has no 'A' to 'Z', eight bytes at a time; a text of four
-// to seven bytes is read as two overlapping halves.
+// Whether the text has no 'A' to 'Z', sixteen bytes at a time, then eight;
+// a text of four to seven bytes is read as two overlapping halves.
 bool is_lowered(const std::string& text) {
     const char* const bytes = text.data();
     const size_t length = text.size();
     const auto lowered_eight = [](std::uint64_t eight) { return lowered_letters(eight) == eight; };
+    size_t at = 0;
+    for (; at + 16 <= length; at += 16) {
+        const Bytes16 sixteen = load16(bytes + at);
+        if (first_nonzero(lowered16(sixteen) ^ sixteen) != 16) return false;
+    }
+    if (at != 0 && at == length) return true;
     if (length >= 8) {
+        // What is left, as one or two eights that may overlap what was read.
         std::uint64_t eight;
-        for (size_t at = 0; at + 8 <= length; at += 8) {
-            std::memcpy(&eight, bytes + at, 8);
-            if (!lowered_eight(eight)) return false;
-        }
         std::memcpy(&eight, bytes + length - 8, 8);
+        if (!lowered_eight(eight)) return false;
+        if (length - at <= 8) return true;
+        std::memcpy(&eight, bytes + at, 8);
         return lowered_eight(eight);
     }
     if (length >= 4) {
@@ -328,19 +366,21 @@ void fill_word_tables(const std::vector<UserPair>& user_pairs) {
 }
 
 // How many characters from `from` on, up to `limit`, the key and the text
-// lowered have in common, eight at a time.
+// lowered have in common, sixteen at a time.
 size_t common_length(const char* key, const char* text, size_t from, size_t limit) {
+    const auto differ = [&](size_t at) { return load16(key + at) ^ lowered16(load16(text + at)); };
     size_t at = from;
-    for (; at + 8 <= limit; at += 8) {
-        std::uint64_t key_bytes;
-        std::uint64_t text_bytes;
-        std::memcpy(&key_bytes, key + at, 8);
-        std::memcpy(&text_bytes, text + at, 8);
-        const std::uint64_t differ = key_bytes ^ lowered_letters(text_bytes);
-        if (differ != 0) {
-            const int bit = std::endian::native == std::endian::little ? std::countr_zero(differ) : std::countl_zero(differ);
-            return at + static_cast<size_t>(bit / 8);
-        }
+    // Two sixteens at a go, as long keys are long.
+    for (; at + 32 <= limit; at += 32) {
+        const Bytes16 first = differ(at);
+        const Bytes16 second = differ(at + 16);
+        if (first_nonzero(first | second) == 16) continue;
+        const size_t in_first = first_nonzero(first);
+        return at + (in_first != 16 ? in_first : 16 + first_nonzero(second));
+    }
+    for (; at + 16 <= limit; at += 16) {
+        const size_t first = first_nonzero(differ(at));
+        if (first != 16) return at + first;
     }
     while (at < limit && key[at] == lowered(text[at])) ++at;
     return at;
