@@ -40,6 +40,10 @@ std::uint64_t lowered_letters(std::uint64_t bytes) {
     return bytes | (upper >> 2);
 }
 
+// The byte-wise comparisons below read eight bytes as a number whose lowest
+// byte comes first, as on every machine the engine is built for.
+static_assert(std::endian::native == std::endian::little);
+
 // Sixteen bytes in a vector of the compiler's own, which it turns into the
 // machine's vector instructions where it has them (SSE2, WebAssembly's
 // SIMD128) and into plain code elsewhere.
@@ -58,14 +62,10 @@ Bytes16 lowered16(Bytes16 bytes) {
 
 // The first of sixteen bytes that is not zero; 16 when all are.
 size_t first_nonzero(Bytes16 bytes) {
-    std::uint64_t halves[2];
+    std::uint64_t halves[2];  // bytes 0 to 7 and 8 to 15, each with its first byte lowest
     std::memcpy(halves, &bytes, 16);
-    const auto first_in = [](std::uint64_t half) {
-        return static_cast<size_t>(std::endian::native == std::endian::little ? std::countr_zero(half) : std::countl_zero(half)) / 8;
-    };
-    const int low = std::endian::native == std::endian::little ? 0 : 1;
-    if (halves[low] != 0) return first_in(halves[low]);
-    if (halves[1 - low] != 0) return 8 + first_in(halves[1 - low]);
+    if (halves[0] != 0) return static_cast<size_t>(std::countr_zero(halves[0])) / 8;
+    if (halves[1] != 0) return 8 + static_cast<size_t>(std::countr_zero(halves[1])) / 8;
     return 16;
 }
 
@@ -367,7 +367,7 @@ void fill_word_tables(const std::vector<UserPair>& user_pairs) {
 
 // How many characters from `from` on, up to `limit`, the key and the text
 // lowered have in common, sixteen at a time.
-size_t common_length(const char* key, const char* text, size_t from, size_t limit) {
+[[gnu::always_inline]] inline size_t common_length(const char* key, const char* text, size_t from, size_t limit) {
     const auto differ = [&](size_t at) { return load16(key + at) ^ lowered16(load16(text + at)); };
     size_t at = from;
     // Two sixteens at a go, as long keys are long.
@@ -392,7 +392,7 @@ struct KeyOrder {
     size_t common;  // characters the two have in common at their start
 };
 
-KeyOrder place_of(const LongKey& key, const char* text, size_t length, size_t from) {
+[[gnu::always_inline]] inline KeyOrder place_of(const LongKey& key, const char* text, size_t length, size_t from) {
     const size_t common = common_length(key.key, text, from, std::min<size_t>(key.length, length));
     if (common == key.length) return {KeyOrder::Before, common};  // the key begins the text
     const auto c = static_cast<unsigned char>(text[common]);

@@ -4,6 +4,7 @@
 #include "word_file.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -33,11 +34,43 @@ constexpr size_t kPieceLength = 511;
 // UTF-8, or bytes of Windows-1252.
 enum class Characters { Utf8, Bytes };
 
-constexpr std::uint64_t kOnes = 0x0101010101010101u;
-constexpr std::uint64_t kHighBits = 0x80 * kOnes;
+// The scans below read eight bytes as a number whose lowest byte comes
+// first, as on every machine the programs are built for.
+static_assert(std::endian::native == std::endian::little);
 
-// The high bit of each byte that is zero (and maybe of bytes above one).
-constexpr std::uint64_t zero_bytes(std::uint64_t eight) { return (eight - kOnes) & ~eight & kHighBits; }
+// Sixteen bytes in a vector of the compiler's own (SSE2, WebAssembly's
+// SIMD128, or plain code).
+using Bytes16 = unsigned char __attribute__((vector_size(16)));
+
+Bytes16 load16(const char* bytes) {
+    Bytes16 sixteen;
+    std::memcpy(&sixteen, bytes, 16);
+    return sixteen;
+}
+
+std::array<unsigned char, 16> as_array(Bytes16 sixteen) {
+    std::array<unsigned char, 16> bytes;
+    std::memcpy(bytes.data(), &sixteen, 16);
+    return bytes;
+}
+
+// The lowest of sixteen marks (bytes of 0 or 0xFF) that is set, or 16.
+int first_mark(Bytes16 marks) {
+    std::uint64_t halves[2];  // bytes 0 to 7 and 8 to 15, each with its first byte lowest
+    std::memcpy(halves, &marks, 16);
+    if (halves[0] != 0) return std::countr_zero(halves[0]) / 8;
+    if (halves[1] != 0) return 8 + std::countr_zero(halves[1]) / 8;
+    return 16;
+}
+
+// The highest of sixteen marks (bytes of 0 or 0xFF) that is set, or -1.
+int last_mark(Bytes16 marks) {
+    std::uint64_t halves[2];  // bytes 0 to 7 and 8 to 15, each with its first byte lowest
+    std::memcpy(halves, &marks, 16);
+    if (halves[1] != 0) return 15 - std::countl_zero(halves[1]) / 8;
+    if (halves[0] != 0) return 7 - std::countl_zero(halves[0]) / 8;
+    return -1;
+}
 
 bool is_continuation(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
 
@@ -75,9 +108,6 @@ struct Piece {
     size_t last_hash;      // where its last '#' stands, or npos
 };
 
-// The position of the highest marked byte of eight at `at`.
-size_t last_marked(std::uint64_t marks, size_t at) { return at + static_cast<size_t>(63 - std::countl_zero(marks)) / 8; }
-
 // A piece with its facts found by looking at every byte, for long lines.
 Piece piece_looked_at(std::string_view bytes, size_t at, size_t end) {
     const auto piece = bytes.substr(at, end - at);
@@ -86,34 +116,23 @@ Piece piece_looked_at(std::string_view bytes, size_t at, size_t end) {
 }
 
 // piece_end, whether the piece is plain and its last '#', at one pass over
-// the bytes of a short line, eight at a time. Of the marks zero_bytes sets,
-// the lowest is exact, and any above it come from a byte that is marked.
+// the bytes of a short line, sixteen at a time.
 [[gnu::always_inline]] inline Piece next_piece(std::string_view bytes, size_t at, Characters characters) {
+    static constexpr Bytes16 kPlaces = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
     const size_t limit = std::min(bytes.size(), at + kPieceLength);
-    std::uint64_t odd = 0;  // marks of bytes that are not plain
     size_t last_hash = std::string_view::npos;
     size_t next = at;
-    for (; next + 8 <= limit; next += 8) {
-        std::uint64_t eight;
-        std::memcpy(&eight, bytes.data() + next, 8);
-        const std::uint64_t feeds = zero_bytes(eight ^ ('\n' * kOnes));
-        std::uint64_t hashes = zero_bytes(eight ^ ('#' * kOnes));
-        std::uint64_t not_plain = (eight & kHighBits) | zero_bytes(eight);
-        if (feeds != 0) {
-            // The line ends after the first line feed: only the bytes up to
-            // it count, where the marks are exact.
-            const auto feed = static_cast<size_t>(std::countr_zero(feeds)) / 8;
-            const std::uint64_t through_feed = feed == 7 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * feed + 8)) - 1;
-            hashes &= through_feed;
-            not_plain &= through_feed;
-            if (hashes != 0) last_hash = last_marked(hashes, next);
-            if (odd != 0 || not_plain != 0) return piece_looked_at(bytes, at, next + feed + 1);
-            return {next + feed + 1, true, last_hash};
-        }
-        if (hashes != 0) last_hash = last_marked(hashes, next);
-        odd |= not_plain;
+    for (; next + 16 <= limit; next += 16) {
+        const Bytes16 sixteen = load16(bytes.data() + next);
+        const int feed = first_mark(reinterpret_cast<Bytes16>(sixteen == '\n'));  // 16 for none
+        // Only the bytes up to the line feed belong to the line.
+        const auto own = reinterpret_cast<Bytes16>(kPlaces <= static_cast<unsigned char>(feed));
+        const auto odd = reinterpret_cast<Bytes16>((sixteen >= 0x80) | (sixteen == 0)) & own;
+        if (first_mark(odd) != 16) return piece_looked_at(bytes, at, piece_end(bytes, at, characters));
+        const int hash = last_mark(reinterpret_cast<Bytes16>(sixteen == '#') & own);
+        if (hash >= 0) last_hash = next + static_cast<size_t>(hash);
+        if (feed != 16) return {next + static_cast<size_t>(feed) + 1, true, last_hash};
     }
-    if (odd != 0) return piece_looked_at(bytes, at, piece_end(bytes, at, characters));
     for (; next < limit; ++next) {
         const char c = bytes[next];
         if (c == '\0' || (static_cast<unsigned char>(c) & 0x80)) return piece_looked_at(bytes, at, piece_end(bytes, at, characters));
@@ -170,20 +189,17 @@ std::optional<WordLineBytes> word_line_of(std::string_view bytes, size_t at, con
     return WordLineBytes{between(first, type_end), between(type_end, hash), between(hash + 1, end), piece.plain};
 }
 
-// How many line feeds the bytes hold, eight at a time.
+// How many line feeds the bytes hold, sixteen at a time: each of sixteen
+// counters takes its byte's line feeds, up to 255 before they are summed.
 size_t line_feeds_in(std::string_view bytes) {
-    constexpr std::uint64_t kLowBits = 0x7F * kOnes;
     size_t count = 0;
     size_t at = 0;
-    for (; at + 8 <= bytes.size(); at += 8) {
-        std::uint64_t eight;
-        std::memcpy(&eight, bytes.data() + at, 8);
-        const std::uint64_t other = eight ^ ('\n' * kOnes);
-        // The top bit of each byte of `other` that is not zero, exactly.
-        const std::uint64_t nonzero = ((other & kLowBits) + kLowBits) | other;
-        // One bit a line feed, at the bottom of its byte; the product sums
-        // the eight bytes into the top one.
-        count += static_cast<size_t>((((~nonzero & kHighBits) >> 7) * kOnes) >> 56);
+    while (at + 16 <= bytes.size()) {
+        Bytes16 counters = {};
+        for (int round = 0; round < 255 && at + 16 <= bytes.size(); ++round, at += 16) {
+            counters -= reinterpret_cast<Bytes16>(load16(bytes.data() + at) == '\n');  // a match is -1
+        }
+        for (const unsigned char counter : as_array(counters)) count += counter;
     }
     for (; at < bytes.size(); ++at) count += bytes[at] == '\n';
     return count;
