@@ -1,8 +1,10 @@
 // The word tables: the built-in lists as transcribed, which entry wins, the
-// user words, chain 20's prefix match, and the index against a plain walk
-// of the chains.
+// user words, chain 20's prefix match, the index against a plain walk of the
+// chains, and running out of memory while they are built.
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <new>
 #include <random>
 #include <string_view>
 #include <vector>
@@ -10,6 +12,21 @@
 #include "accent_fixture.h"
 #include "builtin_words.h"
 #include "case_emit.h"
+
+// Allocation that fails on demand: the countdown reaching zero makes that
+// allocation throw std::bad_alloc.
+namespace {
+int allocations_until_failure = -1;
+}  // namespace
+
+void* operator new(std::size_t size) {
+    if (allocations_until_failure >= 0 && allocations_until_failure-- == 0) throw std::bad_alloc();
+    if (void* memory = std::malloc(size != 0 ? size : 1)) return memory;
+    throw std::bad_alloc();
+}
+// Out of line, so that the compiler never sees free() meet operator new.
+[[gnu::noinline]] void operator delete(void* memory) noexcept { std::free(memory); }
+[[gnu::noinline]] void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
 
 namespace {
 
@@ -221,6 +238,91 @@ TEST_F(WordTablesTest, IndexFindsWhatTheChainWalkFinds) {
             EXPECT_EQ(found, take_output()) << text;
         }
     }
+}
+
+// Chain 20 on its own: many keys of 20 characters and more that share long
+// beginnings and begin one another, repeated keys, keys with capitals, a
+// hyphen, a Latin-1 letter or white space, against texts that begin like
+// them, in either case and with white space inside.
+TEST_F(WordTablesTest, LongKeysFindWhatTheChainWalkFinds) {
+    std::mt19937 random(20270102);
+    const auto pick = [&](int below) { return static_cast<int>(random() % static_cast<unsigned>(below)); };
+    const std::string stems[] = {std::string(20, 'a'), std::string(64, 'a'), "ontwikkelingsomgevingen", std::string(33, 'b') + "a"};
+    const auto long_word = [&] {
+        std::string word = stems[pick(4)];
+        for (int more = pick(40); more > 0; --more) word += "aab-\xE9" "A"[pick(6)];
+        return word;
+    };
+    std::vector<UserPair> pairs;
+    for (int i = 0; i < 700; ++i) {
+        std::string key = i % 7 == 0 && !pairs.empty() ? pairs[random() % pairs.size()].key : long_word();
+        if (i % 50 == 0) key.insert(static_cast<size_t>(pick(static_cast<int>(key.size()))), " ");
+        pairs.push_back({key, "r" + std::to_string(i), true});
+    }
+    build_word_tables(pairs);
+    for (int i = 0; i < 6000; ++i) {
+        std::string text = pick(3) != 0 ? pairs[random() % pairs.size()].key : long_word();
+        if (pick(2) != 0) text.resize(static_cast<size_t>(pick(static_cast<int>(text.size())) + 1));
+        for (int more = pick(4); more > 0; --more) text += "abA-"[pick(4)];
+        for (char& c : text) {
+            if (pick(3) == 0) c = static_cast<char>(to_ascii_upper(static_cast<unsigned char>(c)));
+        }
+        if (i % 5 == 0) text.insert(static_cast<size_t>(pick(static_cast<int>(text.size()) + 1)), i % 2 ? " " : "\n\t");
+        if (text.size() < 20) continue;
+        const WordEntry* expected = walk_chain(translation_state.part_words, 20, text.c_str());
+        const std::string found = lookup_part(text);
+        if (expected == nullptr) {
+            EXPECT_EQ(found, "<miss>") << text;
+        } else {
+            set_match(text);
+            emit_replacement(expected->replacement);
+            EXPECT_EQ(found, take_output()) << text;
+        }
+    }
+}
+
+// Out of memory, a build throws and leaves every table empty, whichever
+// allocation failed; the next build goes through, and so does the next
+// refresh with the same list, as the failed one built nothing.
+TEST_F(WordTablesTest, RunningOutOfMemoryLeavesTheTablesEmpty) {
+    const auto pairs = std::make_shared<const std::vector<UserPair>>(std::vector<UserPair>{
+        {"naar", "nah", false}, {std::string(30, 'q') + "Z", "lang", true}, {"Koets", "KOES", true}});
+    const auto tables_are_empty = [] {
+        for (const auto* table : {&translation_state.full_words, &translation_state.part_words, &translation_state.double_words}) {
+            if (!table->entries.empty() || !table->long_keys.empty() || !table->buckets.empty()) return false;
+            for (const WordEntry* head : table->chains) {
+                if (head != nullptr) return false;
+            }
+        }
+        return true;
+    };
+    int failures = 0;
+    for (bool failed = true; failed; ++failures) {
+        allocations_until_failure = failures;
+        try {
+            build_word_tables(*pairs);
+            failed = false;
+        } catch (const std::bad_alloc&) {
+        }
+        allocations_until_failure = -1;
+        if (!failed) break;
+        EXPECT_TRUE(tables_are_empty()) << "allocation " << failures;
+        EXPECT_EQ(lookup_full("naar"), "<miss>");
+        EXPECT_EQ(lookup_part(std::string(30, 'q') + "z"), "<miss>");
+    }
+    EXPECT_GT(failures, 3);
+    EXPECT_EQ(lookup_full("naar"), "nah");
+    EXPECT_EQ(lookup_part(std::string(30, 'Q') + "Z"), "LANG");
+
+    set_user_word_source([&] { return pairs; });
+    clear_word_tables();
+    allocations_until_failure = 2;
+    EXPECT_THROW(refresh_word_tables(), std::bad_alloc);
+    allocations_until_failure = -1;
+    EXPECT_TRUE(tables_are_empty());
+    refresh_word_tables();
+    EXPECT_EQ(lookup_part("koets"), "koes");
+    set_user_word_source(nullptr);
 }
 
 // Rule 15 lets the scanner skip the lengths whose bit this mask leaves

@@ -69,6 +69,16 @@ TEST_F(UserWordLoaderTest, PairsTheEngineCannotHoldAreLeftOut) {
     EXPECT_EQ(translated("naar zo maar \xE4\xB8\xAD"), "naah zau mooi \xE4\xB8\xAD");
 }
 
+TEST_F(UserWordLoaderTest, CapitalsAreLoweredAndANulLeavesItsPairOut) {
+    write_words(std::string("FNaar#EErste\nFz\0o#x\nPMAAR#mooi\n", 31));
+    EXPECT_EQ(translated("naar zo MAAR"), "eerste zau MOOI");
+}
+
+TEST_F(UserWordLoaderTest, SectionFoundInTheSecondPieceOfALongLine) {
+    write_file(ini(), std::string(511, 'x') + "[Flerps Wogts]\nFnaar#eerste\n");
+    EXPECT_EQ(translated("naar"), "eerste");
+}
+
 // The engine rebuilds its tables only for another list: the file is parsed
 // again only when it changed, and an unchanged list keeps its pointer.
 TEST_F(UserWordLoaderTest, CacheHandsBackTheSameListWhileThePairsAreTheSame) {

@@ -101,7 +101,18 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"LongLineReadInPieces", "[Flerps Wogts]\nF" + k509 + "#bPx#y\n",
                  {{U'F', k509, ""}, {U'b', "Px", "y"}}},
         ReadCase{"PiecesCountCharactersNotBytes", "[Flerps Wogts]\nF" + repeat("\xC3\xA9", 509) + "#\n",
-                 {{U'F', repeat("\xC3\xA9", 509), ""}}}),
+                 {{U'F', repeat("\xC3\xA9", 509), ""}}},
+        // The header is found at the start of any piece, the second piece of
+        // a long line included, and only there; before the section a line
+        // counts characters as UTF-8 when it is, else as bytes.
+        ReadCase{"HeaderInSecondPieceOfLongLine", std::string(511, 'x') + "[Flerps Wogts]\nFnaar#naah\n", kNaar},
+        ReadCase{"HeaderOneCharacterPastSecondPiece", std::string(512, 'x') + "[Flerps Wogts]\nFnaar#naah\n", {}},
+        ReadCase{"HeaderAfterLongUtf8Piece", repeat("\xC3\xA9", 511) + "[Flerps Wogts]\nFnaar#naah\n", kNaar},
+        ReadCase{"HeaderAfterLongWindows1252Piece", std::string(511, '\xE9') + "[Flerps Wogts]\nFnaar#naah\n", kNaar},
+        ReadCase{"HeaderInThirdPiece", std::string(1022, 'x') + "[Flerps Wogts]\nFnaar#naah\n", kNaar},
+        // So is the end of the section.
+        ReadCase{"SectionEndsAtBracketPieceOfLongLine",
+                 "[Flerps Wogts]\nFnaar#naah\n" + std::string(511, 'y') + "[Next]\nFzo#zau\n", kNaar}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ReadTest, MissingFileOrFolderMeansNoWords) {
@@ -173,7 +184,18 @@ INSTANTIATE_TEST_SUITE_P(
                     "[Recent File List]\nFile1=/home/u/caf\xC3\xA9.txt\n[Flerps Wogts]\nFcaf\xC3\xA9#kaf\xC3\xA9\n"},
         // A '[' that starts the second piece of a long line is no line start.
         RewriteCase{"LongLineNeverSplit", "[Flerps Wogts]\n[X]\nk=" + k509 + "[y]\n", kNaar,
-                    "[Flerps Wogts]\nFnaar#naah\n\n[X]\nk=" + k509 + "[y]\n"}),
+                    "[Flerps Wogts]\nFnaar#naah\n\n[X]\nk=" + k509 + "[y]\n"},
+        // The section found over pieces, as reading finds it: a header in
+        // the second piece of a long line is replaced, and the line's first
+        // piece kept on a line of its own.
+        RewriteCase{"HeaderInSecondPieceOfLongLine",
+                    std::string(511, 'x') + "[Flerps Wogts] old\nFa#b\n[B]\nk=v\n", kNaar,
+                    std::string(511, 'x') + "\n[Flerps Wogts]\nFnaar#naah\n\n[B]\nk=v\n"},
+        // A section that ends at a piece within a long line: the line's
+        // first piece went with the section, the rest is the next section.
+        RewriteCase{"SectionEndsAtBracketPieceOfLongLine",
+                    "[Flerps Wogts]\nFa#b\n" + std::string(511, 'y') + "[B]\nk=v\n", kNaar,
+                    "[Flerps Wogts]\nFnaar#naah\n\n[B]\nk=v\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RewriteTest, WrittenPairsReadBackAsThemselves) {
