@@ -3,7 +3,7 @@
 #include "word_tables.h"
 
 #include <algorithm>
-#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <new>
@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "byte_vectors.h"
 #include "case_emit.h"
 #include "output_stage.h"
 #include "stress.h"
@@ -40,33 +41,14 @@ std::uint64_t lowered_letters(std::uint64_t bytes) {
     return bytes | (upper >> 2);
 }
 
-// The byte-wise comparisons below read eight bytes as a number whose lowest
-// byte comes first, as on every machine the engine is built for.
-static_assert(std::endian::native == std::endian::little);
-
-// Sixteen bytes in a vector of the compiler's own, which it turns into the
-// machine's vector instructions where it has them (SSE2, WebAssembly's
-// SIMD128) and into plain code elsewhere.
-using Bytes16 = unsigned char __attribute__((vector_size(16)));
-
-Bytes16 load16(const char* bytes) {
-    Bytes16 sixteen;
-    std::memcpy(&sixteen, bytes, 16);
-    return sixteen;
-}
+using byte_vectors::as_bytes;
+using byte_vectors::Bytes16;
+using byte_vectors::first_nonzero;
+using byte_vectors::load16;
 
 Bytes16 lowered16(Bytes16 bytes) {
-    const auto upper = reinterpret_cast<Bytes16>(static_cast<Bytes16>(bytes - 'A') < 26);
+    const Bytes16 upper = as_bytes(static_cast<Bytes16>(bytes - 'A') < 26);
     return bytes | (upper & 0x20);
-}
-
-// The first of sixteen bytes that is not zero; 16 when all are.
-size_t first_nonzero(Bytes16 bytes) {
-    std::uint64_t halves[2];  // bytes 0 to 7 and 8 to 15, each with its first byte lowest
-    std::memcpy(halves, &bytes, 16);
-    if (halves[0] != 0) return static_cast<size_t>(std::countr_zero(halves[0])) / 8;
-    if (halves[1] != 0) return 8 + static_cast<size_t>(std::countr_zero(halves[1])) / 8;
-    return 16;
 }
 
 // Hash of the chain number and the first `chain` characters of a text that
@@ -188,7 +170,7 @@ bool has_white_space(std::string_view key) {
     for (; at + 16 <= key.size(); at += 16) {
         const Bytes16 sixteen = load16(key.data() + at);
         const auto white = (sixteen == ' ') | (static_cast<Bytes16>(sixteen - '\t') < 5);
-        if (first_nonzero(reinterpret_cast<Bytes16>(white)) != 16) return true;
+        if (first_nonzero(as_bytes(white)) != 16) return true;
     }
     return std::any_of(key.begin() + static_cast<std::ptrdiff_t>(at), key.end(),
                        [](char c) { return is_white_space(static_cast<unsigned char>(c)); });
@@ -369,17 +351,18 @@ void fill_word_tables(const std::vector<UserPair>& user_pairs) {
 // lowered have in common, sixteen at a time.
 [[gnu::always_inline]] inline size_t common_length(const char* key, const char* text, size_t from, size_t limit) {
     const auto differ = [&](size_t at) { return load16(key + at) ^ lowered16(load16(text + at)); };
+    const auto first_in = [](Bytes16 bytes) { return static_cast<size_t>(first_nonzero(bytes)); };
     size_t at = from;
     // Two sixteens at a go, as long keys are long.
     for (; at + 32 <= limit; at += 32) {
         const Bytes16 first = differ(at);
         const Bytes16 second = differ(at + 16);
-        if (first_nonzero(first | second) == 16) continue;
-        const size_t in_first = first_nonzero(first);
-        return at + (in_first != 16 ? in_first : 16 + first_nonzero(second));
+        if (first_in(first | second) == 16) continue;
+        const size_t in_first = first_in(first);
+        return at + (in_first != 16 ? in_first : 16 + first_in(second));
     }
     for (; at + 16 <= limit; at += 16) {
-        const size_t first = first_nonzero(differ(at));
+        const size_t first = first_in(differ(at));
         if (first != 16) return at + first;
     }
     while (at < limit && key[at] == lowered(text[at])) ++at;

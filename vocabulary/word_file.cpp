@@ -4,8 +4,6 @@
 #include "word_file.h"
 
 #include <algorithm>
-#include <array>
-#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <map>
@@ -14,6 +12,7 @@
 #include <string_view>
 #include <tuple>
 
+#include "byte_vectors.h"
 #include "profile_store.h"
 #include "translate.h"
 
@@ -34,43 +33,11 @@ constexpr size_t kPieceLength = 511;
 // UTF-8, or bytes of Windows-1252.
 enum class Characters { Utf8, Bytes };
 
-// The scans below read eight bytes as a number whose lowest byte comes
-// first, as on every machine the programs are built for.
-static_assert(std::endian::native == std::endian::little);
-
-// Sixteen bytes in a vector of the compiler's own (SSE2, WebAssembly's
-// SIMD128, or plain code).
-using Bytes16 = unsigned char __attribute__((vector_size(16)));
-
-Bytes16 load16(const char* bytes) {
-    Bytes16 sixteen;
-    std::memcpy(&sixteen, bytes, 16);
-    return sixteen;
-}
-
-std::array<unsigned char, 16> as_array(Bytes16 sixteen) {
-    std::array<unsigned char, 16> bytes;
-    std::memcpy(bytes.data(), &sixteen, 16);
-    return bytes;
-}
-
-// The lowest of sixteen marks (bytes of 0 or 0xFF) that is set, or 16.
-int first_mark(Bytes16 marks) {
-    std::uint64_t halves[2];  // bytes 0 to 7 and 8 to 15, each with its first byte lowest
-    std::memcpy(halves, &marks, 16);
-    if (halves[0] != 0) return std::countr_zero(halves[0]) / 8;
-    if (halves[1] != 0) return 8 + std::countr_zero(halves[1]) / 8;
-    return 16;
-}
-
-// The highest of sixteen marks (bytes of 0 or 0xFF) that is set, or -1.
-int last_mark(Bytes16 marks) {
-    std::uint64_t halves[2];  // bytes 0 to 7 and 8 to 15, each with its first byte lowest
-    std::memcpy(halves, &marks, 16);
-    if (halves[1] != 0) return 15 - std::countl_zero(halves[1]) / 8;
-    if (halves[0] != 0) return 7 - std::countl_zero(halves[0]) / 8;
-    return -1;
-}
+using byte_vectors::as_bytes;
+using byte_vectors::Bytes16;
+using byte_vectors::first_nonzero;
+using byte_vectors::last_nonzero;
+using byte_vectors::load16;
 
 bool is_continuation(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
 
@@ -124,12 +91,12 @@ Piece piece_looked_at(std::string_view bytes, size_t at, size_t end) {
     size_t next = at;
     for (; next + 16 <= limit; next += 16) {
         const Bytes16 sixteen = load16(bytes.data() + next);
-        const int feed = first_mark(reinterpret_cast<Bytes16>(sixteen == '\n'));  // 16 for none
+        const int feed = first_nonzero(as_bytes(sixteen == '\n'));  // 16 for none
         // Only the bytes up to the line feed belong to the line.
-        const auto own = reinterpret_cast<Bytes16>(kPlaces <= static_cast<unsigned char>(feed));
-        const auto odd = reinterpret_cast<Bytes16>((sixteen >= 0x80) | (sixteen == 0)) & own;
-        if (first_mark(odd) != 16) return piece_looked_at(bytes, at, piece_end(bytes, at, characters));
-        const int hash = last_mark(reinterpret_cast<Bytes16>(sixteen == '#') & own);
+        const Bytes16 own = as_bytes(kPlaces <= static_cast<unsigned char>(feed));
+        const Bytes16 odd = as_bytes((sixteen >= 0x80) | (sixteen == 0)) & own;
+        if (first_nonzero(odd) != 16) return piece_looked_at(bytes, at, piece_end(bytes, at, characters));
+        const int hash = last_nonzero(as_bytes(sixteen == '#') & own);
         if (hash >= 0) last_hash = next + static_cast<size_t>(hash);
         if (feed != 16) return {next + static_cast<size_t>(feed) + 1, true, last_hash};
     }
@@ -197,9 +164,11 @@ size_t line_feeds_in(std::string_view bytes) {
     while (at + 16 <= bytes.size()) {
         Bytes16 counters = {};
         for (int round = 0; round < 255 && at + 16 <= bytes.size(); ++round, at += 16) {
-            counters -= reinterpret_cast<Bytes16>(load16(bytes.data() + at) == '\n');  // a match is -1
+            counters -= as_bytes(load16(bytes.data() + at) == '\n');  // a mark is 0xFF, -1
         }
-        for (const unsigned char counter : as_array(counters)) count += counter;
+        unsigned char each[16];
+        std::memcpy(each, &counters, 16);
+        for (const unsigned char counter : each) count += counter;
     }
     for (; at < bytes.size(); ++at) count += bytes[at] == '\n';
     return count;

@@ -44,6 +44,9 @@ protected:
         set_match(words);
         return lookup_double_word(yytext) ? take_output() : "<miss>";
     }
+    // lookup_part_word of the text emits what a walk of the chain finds in
+    // part_words, or misses as the walk does.
+    static void expect_what_the_walk_finds(const std::string& text, int chain);
 };
 
 int rows_of(const BuiltinPair* list) {
@@ -207,6 +210,18 @@ const WordEntry* walk_chain(const WordTable& table, int chain, const char* text)
     return nullptr;
 }
 
+void WordTablesTest::expect_what_the_walk_finds(const std::string& text, int chain) {
+    const WordEntry* expected = walk_chain(translation_state.part_words, chain, text.c_str());
+    set_match(text);
+    const bool found = lookup_part_word(yytext, yyleng);
+    const std::string emitted = take_output();
+    ASSERT_EQ(found, expected != nullptr) << text;
+    if (!found) return;
+    set_match(text);
+    emit_replacement(expected->replacement);
+    EXPECT_EQ(emitted, take_output()) << text;
+}
+
 TEST_F(WordTablesTest, IndexFindsWhatTheChainWalkFinds) {
     std::mt19937 random(20240601);
     const auto random_word = [&](int min_length, int max_length) {
@@ -228,15 +243,7 @@ TEST_F(WordTablesTest, IndexFindsWhatTheChainWalkFinds) {
         // choice of chain.
         if (i % 3 == 0) text.insert(random() % (text.size() + 1), i % 2 ? " " : "\n\t");
         const int chain = std::min<int>(static_cast<int>(text.size()), 20);
-        const WordEntry* expected = walk_chain(translation_state.part_words, chain, text.c_str());
-        const std::string found = lookup_part(text);
-        if (expected == nullptr) {
-            EXPECT_EQ(found, "<miss>") << text;
-        } else {
-            set_match(text);
-            emit_replacement(expected->replacement);
-            EXPECT_EQ(found, take_output()) << text;
-        }
+        expect_what_the_walk_finds(text, chain);
     }
 }
 
@@ -268,16 +275,7 @@ TEST_F(WordTablesTest, LongKeysFindWhatTheChainWalkFinds) {
             if (pick(3) == 0) c = static_cast<char>(to_ascii_upper(static_cast<unsigned char>(c)));
         }
         if (i % 5 == 0) text.insert(static_cast<size_t>(pick(static_cast<int>(text.size()) + 1)), i % 2 ? " " : "\n\t");
-        if (text.size() < 20) continue;
-        const WordEntry* expected = walk_chain(translation_state.part_words, 20, text.c_str());
-        const std::string found = lookup_part(text);
-        if (expected == nullptr) {
-            EXPECT_EQ(found, "<miss>") << text;
-        } else {
-            set_match(text);
-            emit_replacement(expected->replacement);
-            EXPECT_EQ(found, take_output()) << text;
-        }
+        if (text.size() >= 20) expect_what_the_walk_finds(text, 20);
     }
 }
 
