@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <new>
 #include <string>
 #include <string_view>
@@ -167,10 +168,12 @@ void spread_one_letter_keys(WordTable& table) {
 
 bool has_white_space(std::string_view key) {
     size_t at = 0;
-    for (; at + 16 <= key.size(); at += 16) {
-        const Bytes16 sixteen = load16(key.data() + at);
-        const auto white = (sixteen == ' ') | (static_cast<Bytes16>(sixteen - '\t') < 5);
-        if (first_nonzero(as_bytes(white)) != 16) return true;
+    if constexpr (byte_vectors::kMachineVectors) {
+        for (; at + 16 <= key.size(); at += 16) {
+            const Bytes16 sixteen = load16(key.data() + at);
+            const auto white = (sixteen == ' ') | (static_cast<Bytes16>(sixteen - '\t') < 5);
+            if (first_nonzero(as_bytes(white)) != 16) return true;
+        }
     }
     return std::any_of(key.begin() + static_cast<std::ptrdiff_t>(at), key.end(),
                        [](char c) { return is_white_space(static_cast<unsigned char>(c)); });
@@ -185,6 +188,22 @@ bool begins_with(const LongKey& key, const LongKey& prefix) {
     return prefix.length < key.length && std::memcmp(key.key, prefix.key, prefix.length) == 0;
 }
 
+// Sorts by merging runs of doubling length through a second array, keeping
+// the order of equal items: in far less code than std::sort or
+// std::stable_sort (which the WebAssembly module has no room for).
+template <class Item, class Less>
+void sort_keeping_order(std::vector<Item>& items, Less less) {
+    std::vector<Item> merged(items.size());
+    for (size_t run = 1; run < items.size(); run *= 2) {
+        for (size_t first = 0; first < items.size(); first += 2 * run) {
+            const auto at = [&](size_t i) { return items.begin() + static_cast<std::ptrdiff_t>(std::min(i, items.size())); };
+            std::merge(at(first), at(first + run), at(first + run), at(first + 2 * run),
+                       merged.begin() + static_cast<std::ptrdiff_t>(first), less);
+        }
+        items.swap(merged);
+    }
+}
+
 // The index of chain 20 (see LongKey). A key with white space is left out:
 // no text it is compared with has white space where the key has it.
 void index_long_keys(WordTable& table) {
@@ -195,8 +214,9 @@ void index_long_keys(WordTable& table) {
     }
     if (keys.empty()) return;
     const auto text_of = [](const LongKey& key) { return std::string_view(key.key, key.length); };
-    // The chain is newest first, so the newest entry of a key stays.
-    std::stable_sort(keys.begin(), keys.end(), [&](const LongKey& a, const LongKey& b) { return text_of(a) < text_of(b); });
+    // The chain is newest first, and the sort keeps the order of equal keys,
+    // so the newest entry of a key stays.
+    sort_keeping_order(keys, [&](const LongKey& a, const LongKey& b) { return text_of(a) < text_of(b); });
     keys.erase(std::unique(keys.begin(), keys.end(), [&](const LongKey& a, const LongKey& b) { return text_of(a) == text_of(b); }),
                keys.end());
     // In byte order a key comes after every key it begins with, and the keys
@@ -264,35 +284,21 @@ void lower_block(char* text, size_t length) {
     for (; at < length; ++at) text[at] = lowered(text[at]);
 }
 
-// Whether the text has no 'A' to 'Z', sixteen bytes at a time, then eight;
-// a text of four to seven bytes is read as two overlapping halves.
+// Whether the text has no 'A' to 'Z', eight bytes at a time, the last eight
+// overlapping what was read.
 bool is_lowered(const std::string& text) {
     const char* const bytes = text.data();
     const size_t length = text.size();
-    const auto lowered_eight = [](std::uint64_t eight) { return lowered_letters(eight) == eight; };
-    size_t at = 0;
-    for (; at + 16 <= length; at += 16) {
-        const Bytes16 sixteen = load16(bytes + at);
-        if (first_nonzero(lowered16(sixteen) ^ sixteen) != 16) return false;
-    }
-    if (at != 0 && at == length) return true;
-    if (length >= 8) {
-        // What is left, as one or two eights that may overlap what was read.
+    const auto lowered_at = [bytes](size_t at) {
         std::uint64_t eight;
-        std::memcpy(&eight, bytes + length - 8, 8);
-        if (!lowered_eight(eight)) return false;
-        if (length - at <= 8) return true;
         std::memcpy(&eight, bytes + at, 8);
-        return lowered_eight(eight);
+        return lowered_letters(eight) == eight;
+    };
+    if (length < 8) return std::none_of(bytes, bytes + length, [](char c) { return is_ascii_upper(static_cast<unsigned char>(c)); });
+    for (size_t at = 0; at + 8 < length; at += 8) {
+        if (!lowered_at(at)) return false;
     }
-    if (length >= 4) {
-        std::uint32_t first;
-        std::uint32_t last;
-        std::memcpy(&first, bytes, 4);
-        std::memcpy(&last, bytes + length - 4, 4);
-        return lowered_eight(first | std::uint64_t{last} << 32);
-    }
-    return std::none_of(bytes, bytes + length, [](char c) { return is_ascii_upper(static_cast<unsigned char>(c)); });
+    return lowered_at(length - 8);
 }
 
 // The user pairs' entries for the table. They borrow the pairs' texts,
@@ -353,17 +359,19 @@ void fill_word_tables(const std::vector<UserPair>& user_pairs) {
     const auto differ = [&](size_t at) { return load16(key + at) ^ lowered16(load16(text + at)); };
     const auto first_in = [](Bytes16 bytes) { return static_cast<size_t>(first_nonzero(bytes)); };
     size_t at = from;
-    // Two sixteens at a go, as long keys are long.
-    for (; at + 32 <= limit; at += 32) {
-        const Bytes16 first = differ(at);
-        const Bytes16 second = differ(at + 16);
-        if (first_in(first | second) == 16) continue;
-        const size_t in_first = first_in(first);
-        return at + (in_first != 16 ? in_first : 16 + first_in(second));
-    }
-    for (; at + 16 <= limit; at += 16) {
-        const size_t first = first_in(differ(at));
-        if (first != 16) return at + first;
+    if constexpr (byte_vectors::kMachineVectors) {
+        // Two sixteens at a go, as long keys are long.
+        for (; at + 32 <= limit; at += 32) {
+            const Bytes16 first = differ(at);
+            const Bytes16 second = differ(at + 16);
+            if (first_in(first | second) == 16) continue;
+            const size_t in_first = first_in(first);
+            return at + (in_first != 16 ? in_first : 16 + first_in(second));
+        }
+        for (; at + 16 <= limit; at += 16) {
+            const size_t first = first_in(differ(at));
+            if (first != 16) return at + first;
+        }
     }
     while (at < limit && key[at] == lowered(text[at])) ++at;
     return at;
@@ -375,7 +383,7 @@ struct KeyOrder {
     size_t common;  // characters the two have in common at their start
 };
 
-[[gnu::always_inline]] inline KeyOrder place_of(const LongKey& key, const char* text, size_t length, size_t from) {
+[[gnu::noinline]] KeyOrder place_of(const LongKey& key, const char* text, size_t length, size_t from) {
     const size_t common = common_length(key.key, text, from, std::min<size_t>(key.length, length));
     if (common == key.length) return {KeyOrder::Before, common};  // the key begins the text
     const auto c = static_cast<unsigned char>(text[common]);
@@ -396,17 +404,13 @@ const WordEntry* newest_beginning(const std::vector<LongKey>& keys, std::int32_t
     return at >= 0 ? keys[at].newest : nullptr;
 }
 
-const WordEntry* find_long_key_entry(const WordTable& table, const char* text, size_t length);
-
-// The text without its white space, for a search of the long keys, which
-// compare it whole. The lookups of single words never come here.
-const WordEntry* find_long_key_entry_skipping_white_space(const WordTable& table, const char* text, size_t length) {
-    static std::string squeezed;
-    squeezed.clear();
-    for (size_t i = 0; i < length && text[i] != '\0'; ++i) {
-        if (!is_white_space(static_cast<unsigned char>(text[i]))) squeezed += text[i];
+// The walk of chain 20 itself, for a text with white space, which the long
+// keys' search compares whole. The lookups of single words never come here.
+const WordEntry* walk_long_chain(const WordTable& table, const char* text) {
+    for (const WordEntry* entry = table.chains[kLongChain]; entry != nullptr; entry = entry->next) {
+        if (keys_equal(entry->key, text)) return entry;
     }
-    return find_long_key_entry(table, squeezed.c_str(), squeezed.size());
+    return nullptr;
 }
 
 // The newest entry of chain 20 whose key begins the text, as keys_equal
@@ -417,20 +421,20 @@ const WordEntry* find_long_key_entry_skipping_white_space(const WordTable& table
     const auto& keys = table.long_keys;
     if (keys.empty()) return nullptr;
     const KeyOrder first = place_of(keys.front(), text, length, 0);
-    if (first.place == KeyOrder::WhiteSpace) return find_long_key_entry_skipping_white_space(table, text, length);
+    if (first.place == KeyOrder::WhiteSpace) return walk_long_chain(table, text);
     if (first.place == KeyOrder::After) return nullptr;
     auto low = std::int32_t{0};
     size_t low_common = first.common;
     const auto high_end = static_cast<std::int32_t>(keys.size() - 1);
     const KeyOrder last = place_of(keys.back(), text, length, std::min<size_t>(first.common, table.long_keys_shared));
-    if (last.place == KeyOrder::WhiteSpace) return find_long_key_entry_skipping_white_space(table, text, length);
+    if (last.place == KeyOrder::WhiteSpace) return walk_long_chain(table, text);
     if (last.place == KeyOrder::Before) return newest_beginning(keys, high_end, last.common);
     std::int32_t high = high_end;
     size_t high_common = last.common;
     while (high - low > 1) {
         const std::int32_t middle = low + (high - low) / 2;
         const KeyOrder order = place_of(keys[middle], text, length, std::min(low_common, high_common));
-        if (order.place == KeyOrder::WhiteSpace) return find_long_key_entry_skipping_white_space(table, text, length);
+        if (order.place == KeyOrder::WhiteSpace) return walk_long_chain(table, text);
         if (order.place == KeyOrder::Before) {
             low = middle;
             low_common = order.common;
@@ -485,7 +489,8 @@ std::uint64_t two_word_lengths_that_may_hold(const WordTable& table, const char*
 
 void clear_word_tables() {
     for (auto* table : {&translation_state.full_words, &translation_state.part_words, &translation_state.double_words}) {
-        *table = WordTable{};
+        std::destroy_at(table);
+        std::construct_at(table);
     }
     translation_state.tables_built = false;
     translation_state.tables_built_with.reset();

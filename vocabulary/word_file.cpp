@@ -89,16 +89,18 @@ Piece piece_looked_at(std::string_view bytes, size_t at, size_t end) {
     const size_t limit = std::min(bytes.size(), at + kPieceLength);
     size_t last_hash = std::string_view::npos;
     size_t next = at;
-    for (; next + 16 <= limit; next += 16) {
-        const Bytes16 sixteen = load16(bytes.data() + next);
-        const int feed = first_nonzero(as_bytes(sixteen == '\n'));  // 16 for none
-        // Only the bytes up to the line feed belong to the line.
-        const Bytes16 own = as_bytes(kPlaces <= static_cast<unsigned char>(feed));
-        const Bytes16 odd = as_bytes((sixteen >= 0x80) | (sixteen == 0)) & own;
-        if (first_nonzero(odd) != 16) return piece_looked_at(bytes, at, piece_end(bytes, at, characters));
-        const int hash = last_nonzero(as_bytes(sixteen == '#') & own);
-        if (hash >= 0) last_hash = next + static_cast<size_t>(hash);
-        if (feed != 16) return {next + static_cast<size_t>(feed) + 1, true, last_hash};
+    if constexpr (byte_vectors::kMachineVectors) {
+        for (; next + 16 <= limit; next += 16) {
+            const Bytes16 sixteen = load16(bytes.data() + next);
+            const int feed = first_nonzero(as_bytes(sixteen == '\n'));  // 16 for none
+            // Only the bytes up to the line feed belong to the line.
+            const Bytes16 own = as_bytes(kPlaces <= static_cast<unsigned char>(feed));
+            const Bytes16 odd = as_bytes((sixteen >= 0x80) | (sixteen == 0)) & own;
+            if (first_nonzero(odd) != 16) return piece_looked_at(bytes, at, piece_end(bytes, at, characters));
+            const int hash = last_nonzero(as_bytes(sixteen == '#') & own);
+            if (hash >= 0) last_hash = next + static_cast<size_t>(hash);
+            if (feed != 16) return {next + static_cast<size_t>(feed) + 1, true, last_hash};
+        }
     }
     for (; next < limit; ++next) {
         const char c = bytes[next];
@@ -161,14 +163,16 @@ std::optional<WordLineBytes> word_line_of(std::string_view bytes, size_t at, con
 size_t line_feeds_in(std::string_view bytes) {
     size_t count = 0;
     size_t at = 0;
-    while (at + 16 <= bytes.size()) {
-        Bytes16 counters = {};
-        for (int round = 0; round < 255 && at + 16 <= bytes.size(); ++round, at += 16) {
-            counters -= as_bytes(load16(bytes.data() + at) == '\n');  // a mark is 0xFF, -1
+    if constexpr (byte_vectors::kMachineVectors) {
+        while (at + 16 <= bytes.size()) {
+            Bytes16 counters = {};
+            for (int round = 0; round < 255 && at + 16 <= bytes.size(); ++round, at += 16) {
+                counters -= as_bytes(load16(bytes.data() + at) == '\n');  // a mark is 0xFF, -1
+            }
+            unsigned char each[16];
+            std::memcpy(each, &counters, 16);
+            for (const unsigned char counter : each) count += counter;
         }
-        unsigned char each[16];
-        std::memcpy(each, &counters, 16);
-        for (const unsigned char counter : each) count += counter;
     }
     for (; at < bytes.size(); ++at) count += bytes[at] == '\n';
     return count;
@@ -179,19 +183,20 @@ size_t line_feeds_in(std::string_view bytes) {
 // UTF-8 they are not valid UTF-8.
 bool read_section_as(std::string_view bytes, SectionPlace& place, std::vector<WordLineBytes>& lines) {
     lines.clear();
-    const auto header = next_piece(bytes, place.header, place.characters);
-    const auto valid = [&](const Piece& piece, size_t at) {
-        return place.characters == Characters::Bytes || piece.plain || is_valid_utf8_text(bytes.substr(at, piece.end - at));
-    };
-    if (!valid(header, place.header)) return false;
-    place.body = header.end;
-    // No more lines than line feeds, and one after the last.
-    lines.reserve(line_feeds_in(bytes.substr(place.body)) + 1);
-    size_t at = place.body;
-    while (at < bytes.size() && bytes[at] != '[') {
+    place.body = 0;  // until the header piece is read
+    size_t at = place.header;
+    while (at < bytes.size() && (place.body == 0 || bytes[at] != '[')) {
         const auto piece = next_piece(bytes, at, place.characters);
-        if (!valid(piece, at)) return false;
-        if (auto line = word_line_of(bytes, at, piece, place.characters)) lines.push_back(*line);
+        const bool valid = place.characters == Characters::Bytes || piece.plain ||
+                           is_valid_utf8_text(bytes.substr(at, piece.end - at));
+        if (!valid) return false;
+        if (place.body == 0) {
+            place.body = piece.end;
+            // No more lines than line feeds, and one after the last.
+            lines.reserve(line_feeds_in(bytes.substr(place.body)) + 1);
+        } else if (auto line = word_line_of(bytes, at, piece, place.characters)) {
+            lines.push_back(*line);
+        }
         at = piece.end;
     }
     place.end = at;

@@ -18,6 +18,16 @@ static_assert(std::endian::native == std::endian::little);
 
 using Bytes16 = unsigned char __attribute__((vector_size(16)));
 
+// Whether the machine has vector instructions for them. Without (the
+// WebAssembly build goes without SIMD) every operation on a vector becomes
+// sixteen on bytes: the scans then go a byte or a word at a time, in less
+// code and no slower.
+#if defined(__SSE2__) || defined(__wasm_simd128__) || defined(__ARM_NEON)
+inline constexpr bool kMachineVectors = true;
+#else
+inline constexpr bool kMachineVectors = false;
+#endif
+
 inline Bytes16 load16(const char* bytes) {
     Bytes16 sixteen;
     std::memcpy(&sixteen, bytes, 16);
