@@ -7,6 +7,7 @@
 // that word file, for measuring flerp as a whole.
 //   word_file_cost PAIRS PART_PERCENT sentence|prose
 //   word_file_cost PAIRS PART_PERCENT write FILE
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -55,7 +56,12 @@ int main(int argc, char** argv) {
     char folder[] = "/tmp/rarideve-bench-XXXXXX";
     if (mkdtemp(folder) == nullptr) return 1;
     const std::filesystem::path file = std::filesystem::path(folder) / "Rarideve.ini";
-    if (pairs > 0) std::ofstream(file, std::ios::binary) << word_section(pairs, part_percent);
+    if (pairs > 0) {
+        std::ofstream(file, std::ios::binary) << word_section(pairs, part_percent);
+        // A file changed within the clock tick it is read in is read again
+        // by the next translation; one from seconds ago is not.
+        std::filesystem::last_write_time(file, std::filesystem::file_time_type::clock::now() - std::chrono::seconds(5));
+    }
     install_user_word_loader(file);
 
     std::string warm_up = "naar huis";
