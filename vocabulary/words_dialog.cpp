@@ -147,7 +147,7 @@ void CWordsDialog::onDestroy() {
     // this dialog's own changes go in.
     const Result result = apply_user_word_edits(user_word_file_path(), m_pairsAsOpened, listedPairs());
     if (!result)
-        tell_profile_not_written(*prompts_, nullptr, QString::fromStdString(result.message));
+        tell_profile_not_written(*prompts_, nullptr, QString::fromStdString(result.message()));
 }
 
 CWordsDialog& theWordsDialog() {

@@ -2,13 +2,26 @@
 // closes and renames, a read-only folder, a missing folder that cannot be
 // made, and a file or folder that vanishes between the read and the write.
 // Whatever happens, Rarideve.ini is afterwards byte for byte the old file,
-// or the complete new one, and no Rarideve.bak is left half-written.
+// or the complete new one, and no Rarideve.bak is left half-written. And a
+// Rarideve.ini that no writer may replace (read-only, a FIFO, a device, a
+// folder, too large, locked by a writer that was stopped): reading it gives
+// at once what can be read, and a rewrite refuses it at once, or within its
+// wait for the lock, with a message that names the file.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "file_lock.h"
+#include "profile_store.h"
 #include "config_folder.h"
 #include "injected_calls.h"
 #include "process_limits.h"
@@ -40,7 +53,7 @@ protected:
     // A failed rewrite: it says why, and the old file is as it was.
     void expect_failed_and_untouched(const Result& result, const char* cause) {
         EXPECT_FALSE(result);
-        EXPECT_NE(result.message.find(cause), std::string::npos) << result.message;
+        EXPECT_NE(result.message().find(cause), std::string::npos) << result.message();
         EXPECT_EQ(read_file(ini()), kOldFile);
         EXPECT_FALSE(fs::exists(bak()));
     }
@@ -110,7 +123,7 @@ TEST_F(WordFileFaultTest, EveryFileSizeLimitGivesTheOldFileOrTheWholeNewOne) {
         if (limit < kNewFile.size()) {
             expect_failed_and_untouched(result, "Rarideve.bak: File too large");
         } else {
-            EXPECT_TRUE(result) << result.message;
+            EXPECT_TRUE(result) << result.message();
             EXPECT_EQ(read_file(ini()), kNewFile);
             EXPECT_FALSE(fs::exists(bak()));
             write_file(ini(), kOldFile);
@@ -141,7 +154,7 @@ TEST_F(WordFileFaultTest, MissingFolderInReadOnlyParent) {
         result = rewrite_user_words(file, kNewWords);
     }
     EXPECT_FALSE(result);
-    EXPECT_NE(result.message.find("Permission denied"), std::string::npos) << result.message;
+    EXPECT_NE(result.message().find("Permission denied"), std::string::npos) << result.message();
     EXPECT_FALSE(fs::exists(parent / "rarideve"));
 }
 
@@ -163,7 +176,7 @@ TEST_F(WordFileFaultTest, FileVanishesBetweenReadAndWrite) {
     injection = at_first_write([this] { fs::remove(ini()); });
     const auto result = rewrite_user_words(ini(), kNewWords);
     injection = nullptr;
-    ASSERT_TRUE(result) << result.message;
+    ASSERT_TRUE(result) << result.message();
     EXPECT_EQ(read_file(ini()), kNewFile);  // complete, from what was read
     EXPECT_FALSE(fs::exists(bak()));
 }
@@ -173,8 +186,137 @@ TEST_F(WordFileFaultTest, FolderVanishesBetweenReadAndWrite) {
     const auto result = rewrite_user_words(ini(), kNewWords);
     injection = nullptr;
     EXPECT_FALSE(result);
-    EXPECT_NE(result.message.find("No such file or directory"), std::string::npos) << result.message;
+    EXPECT_NE(result.message().find("No such file or directory"), std::string::npos) << result.message();
     EXPECT_FALSE(fs::exists(folder()));  // nothing half-written left anywhere
 }
+
+// ---- A Rarideve.ini that no writer may replace ----------------------------------
+
+using namespace std::chrono_literals;
+
+// What the path names, as lstat sees it, and the bytes of a regular file.
+struct Snapshot {
+    mode_t mode = 0;
+    ino_t inode = 0;
+    std::string bytes;
+    bool operator==(const Snapshot&) const = default;
+};
+
+Snapshot snapshot(const fs::path& file) {
+    struct stat status {};
+    lstat(file.c_str(), &status);
+    Snapshot shot{status.st_mode, status.st_ino, {}};
+    if (S_ISREG(status.st_mode)) {
+        std::ifstream in(file, std::ios::binary);
+        shot.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    return shot;
+}
+
+// A child that takes the file's lock and stops itself (SIGSTOP) while it
+// holds it, as a writer stopped in a debugger or a suspended job would.
+pid_t stopped_lock_holder(const fs::path& file) {
+    const pid_t child = fork();
+    if (child == 0) {
+        const auto lock = lock_file(file, 0ms);
+        if (!lock) _exit(1);
+        raise(SIGSTOP);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, WUNTRACED);
+    return WIFSTOPPED(status) ? child : -1;
+}
+
+struct OddFile {
+    const char* name;
+    // Makes Rarideve.ini (its folder exists) and returns the process to end
+    // afterwards, or 0.
+    std::function<pid_t(const fs::path& ini)> make;
+    std::vector<std::string> words_read;  // the ABN texts a reader gets
+    const char* cause;                    // the rewrite's message: "PATH: CAUSE"
+};
+
+void PrintTo(const OddFile& c, std::ostream* os) { *os << c.name; }
+
+class OddFileTest : public ConfigFolderTest, public ::testing::WithParamInterface<OddFile> {
+protected:
+    void SetUp() override {
+        ConfigFolderTest::SetUp();
+        fs::create_directories(folder());
+    }
+    void TearDown() override {
+        if (holder_ > 0) {
+            kill(holder_, SIGKILL);
+            waitpid(holder_, nullptr, 0);
+        }
+        ConfigFolderTest::TearDown();
+    }
+
+    pid_t holder_ = 0;
+};
+
+TEST_P(OddFileTest, ReadAtOnceAndRefusedWithTheFilesName) {
+    const auto& c = GetParam();
+    holder_ = c.make(ini());
+    ASSERT_GE(holder_, 0);
+    const Snapshot before = snapshot(ini());
+
+    auto started = std::chrono::steady_clock::now();
+    std::vector<std::string> read;
+    read_user_words(ini(), [&](const UserWord& word) { read.push_back(word.abn); });
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 2s) << "a reader waited";
+    EXPECT_EQ(read, c.words_read);
+
+    started = std::chrono::steady_clock::now();
+    const auto result = rewrite_user_words(ini(), kNewWords);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, kProfileLockPatience + 2s) << "a writer waited on";
+    EXPECT_FALSE(result);
+    EXPECT_EQ(result.message(), ini().string() + ": " + c.cause);
+    EXPECT_EQ(snapshot(ini()), before);
+    EXPECT_FALSE(fs::exists(bak()));
+}
+
+pid_t old_file(const fs::path& ini) {
+    std::ofstream(ini, std::ios::binary) << kOldFile;
+    return 0;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OddFileTest,
+    ::testing::Values(
+        OddFile{"ReadOnly",
+                [](const fs::path& ini) {
+                    old_file(ini);
+                    return chmod(ini.c_str(), 0444);
+                },
+                {"zo"}, "read-only"},
+        OddFile{"Fifo", [](const fs::path& ini) { return mkfifo(ini.c_str(), 0600); }, {}, "not a regular file"},
+        OddFile{"LinkToDevZero",
+                [](const fs::path& ini) {
+                    fs::create_symlink("/dev/zero", ini);
+                    return 0;
+                },
+                {}, "not a regular file"},
+        OddFile{"Folder",
+                [](const fs::path& ini) {
+                    fs::create_directory(ini);
+                    return 0;
+                },
+                {}, "Is a directory"},
+        // Cannot be read, so no user words, as any file that cannot be read.
+        OddFile{"LargerThanTheCap",
+                [](const fs::path& ini) {
+                    old_file(ini);
+                    return truncate(ini.c_str(), kProfileMaxBytes + 1);
+                },
+                {}, "larger than 16 MiB"},
+        OddFile{"LockHeldByAStoppedWriter",
+                [](const fs::path& ini) {
+                    old_file(ini);
+                    return stopped_lock_holder(ini);
+                },
+                {"zo"}, "being changed by another program"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
