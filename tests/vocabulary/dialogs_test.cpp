@@ -7,11 +7,21 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 
 #include "dialog_controls.h"
+#include "file_lock.h"
+#include "profile_store.h"
+#include "real_path.h"
 #include "resource_ids.h"
 #include "translate.h"
 #include "translation_dialog.h"
@@ -31,15 +41,56 @@ void write_file(const std::filesystem::path& file, const std::string& bytes) {
     std::ofstream(file, std::ios::binary) << bytes;
 }
 
-// Keeps the text of every message instead of showing it.
+// Keeps the text of every message instead of showing it; a question gets
+// what `answering` says, Ok when it is empty.
 class MessageList : public UserPrompts {
 public:
     Answer answer(QWidget*, const Prompt& prompt) override {
         texts << prompt.text;
-        return Answer::Ok;
+        return answering ? answering(prompt) : Answer::Ok;
     }
 
     QStringList texts;
+    std::function<Answer(const Prompt&)> answering;
+};
+
+// Another program that holds the lock of `file` until it is ended: a child
+// process that only locks and waits (nothing after fork but system calls).
+class LockHolder {
+public:
+    explicit LockHolder(const std::filesystem::path& file) {
+        const std::string lock = lock_file_path(resolve_target(file).value()).string();
+        int ready[2];
+        if (pipe(ready) != 0)
+            return;
+        child_ = fork();
+        if (child_ == 0) {
+            const int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+            const char held = fd >= 0 && flock(fd, LOCK_EX) == 0 ? 'y' : 'n';
+            (void)!write(ready[1], &held, 1);
+            pause();
+            _exit(0);
+        }
+        char held = 'n';
+        (void)!read(ready[0], &held, 1);
+        ::close(ready[0]);
+        ::close(ready[1]);
+        if (held != 'y')
+            release();
+    }
+    ~LockHolder() { release(); }
+
+    bool holds() const { return child_ > 0; }
+    void release() {
+        if (child_ > 0) {
+            kill(child_, SIGKILL);
+            waitpid(child_, nullptr, 0);
+        }
+        child_ = -1;
+    }
+
+private:
+    pid_t child_ = -1;
 };
 
 // What the dialogs of a test told.
@@ -240,6 +291,7 @@ private slots:
         install_user_word_loader(user_word_file_path());
         theTranslationDialog().m_type = U'F';
         messages_.texts.clear();
+        messages_.answering = nullptr;
     }
 
     void cleanup() {
@@ -571,6 +623,57 @@ private slots:
         QCOMPARE(read_file(ini()), kFixture);
         QCOMPARE(messages_.texts.size(), 1);
         QVERIFY2(messages_.texts[0].contains("Rarideve.bak"), qPrintable(messages_.texts[0]));
+    }
+
+    // A program that holds the file's lock: closing returns after the
+    // store's wait and asks; Cancel says the changes were not saved, and
+    // the file stays as it was.
+    void closing_while_another_program_holds_the_lock_asks_and_cancel_keeps_the_file() {
+        write_file(ini(), kFixture);
+        LockHolder other(ini());
+        QVERIFY(other.holds());
+        QList<AnswerSet> asked;
+        messages_.answering = [&](const Prompt& prompt) {
+            if (prompt.kind == PromptKind::Question)
+                asked << prompt.answers;
+            return Answer::Cancel;
+        };
+        std::chrono::steady_clock::duration closing{};
+        run_words([&](CWordsDialog& words) {
+            click_item(words, 0);
+            click(words, res::IDC_DELETE_WORD);
+            const auto started = std::chrono::steady_clock::now();
+            click(words, res::IDOK);
+            closing = std::chrono::steady_clock::now() - started;
+        });
+        QVERIFY2(closing < kProfileLockPatience + std::chrono::seconds(2),
+                 qPrintable(QString::number(std::chrono::duration<double>(closing).count())));
+        QCOMPARE(asked, QList<AnswerSet>{AnswerSet::RetryCancel});
+        QCOMPARE(messages_.texts.size(), 2);
+        const QString name = QString::fromStdString(ini().string());
+        QCOMPARE(messages_.texts[0], name + " is being changed by another program.\n"
+                                            "Retry saving the changes made in the Wogts dialog?");
+        QCOMPARE(messages_.texts[1], "The changes made in the Wogts dialog were not saved; " + name +
+                                         " stays as it was.");
+        QCOMPARE(read_file(ini()), kFixture);
+    }
+
+    // Retry once the other program is done: the changes go in.
+    void retry_after_the_other_program_is_done_saves_the_changes() {
+        write_file(ini(), "[Flerps Wogts]\nFaap#aup\nFzebra#zeebra\n");
+        LockHolder other(ini());
+        QVERIFY(other.holds());
+        messages_.answering = [&](const Prompt& prompt) {
+            other.release();
+            return prompt.kind == PromptKind::Question ? Answer::Retry : Answer::Ok;
+        };
+        run_words([](CWordsDialog& words) {
+            click_item(words, 0);
+            click(words, res::IDC_DELETE_WORD);
+            click(words, res::IDCANCEL);
+        });
+        QCOMPARE(messages_.texts.size(), 1);
+        QCOMPARE(read_file(ini()), "[Flerps Wogts]\nFzebra#zeebra\n");
     }
 };
 
