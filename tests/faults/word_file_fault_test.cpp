@@ -22,6 +22,7 @@
 
 #include "file_lock.h"
 #include "profile_store.h"
+#include "user_word_loader.h"
 #include "config_folder.h"
 #include "injected_calls.h"
 #include "process_limits.h"
@@ -265,8 +266,10 @@ TEST_P(OddFileTest, ReadAtOnceAndRefusedWithTheFilesName) {
     auto started = std::chrono::steady_clock::now();
     std::vector<std::string> read;
     read_user_words(ini(), [&](const UserWord& word) { read.push_back(word.abn); });
+    const auto pairs = UserPairCache(ini()).pairs();  // what every translation gets
     EXPECT_LT(std::chrono::steady_clock::now() - started, 2s) << "a reader waited";
     EXPECT_EQ(read, c.words_read);
+    EXPECT_EQ(pairs ? pairs->size() : 0, c.words_read.size());
 
     started = std::chrono::steady_clock::now();
     const auto result = rewrite_user_words(ini(), kNewWords);
