@@ -8,15 +8,13 @@
 // at once what can be read, and a rewrite refuses it at once, or within its
 // wait for the lock, with a message that names the file.
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <fstream>
-#include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +23,8 @@
 #include "user_word_loader.h"
 #include "config_folder.h"
 #include "injected_calls.h"
+#include "file_snapshot.h"
+#include "lock_holder.h"
 #include "process_limits.h"
 #include "word_file.h"
 
@@ -195,45 +195,10 @@ TEST_F(WordFileFaultTest, FolderVanishesBetweenReadAndWrite) {
 
 using namespace std::chrono_literals;
 
-// What the path names, as lstat sees it, and the bytes of a regular file.
-struct Snapshot {
-    mode_t mode = 0;
-    ino_t inode = 0;
-    std::string bytes;
-    bool operator==(const Snapshot&) const = default;
-};
-
-Snapshot snapshot(const fs::path& file) {
-    struct stat status {};
-    lstat(file.c_str(), &status);
-    Snapshot shot{status.st_mode, status.st_ino, {}};
-    if (S_ISREG(status.st_mode)) {
-        std::ifstream in(file, std::ios::binary);
-        shot.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    return shot;
-}
-
-// A child that takes the file's lock and stops itself (SIGSTOP) while it
-// holds it, as a writer stopped in a debugger or a suspended job would.
-pid_t stopped_lock_holder(const fs::path& file) {
-    const pid_t child = fork();
-    if (child == 0) {
-        const auto lock = lock_file(file, 0ms);
-        if (!lock) _exit(1);
-        raise(SIGSTOP);
-        _exit(0);
-    }
-    int status = 0;
-    waitpid(child, &status, WUNTRACED);
-    return WIFSTOPPED(status) ? child : -1;
-}
-
 struct OddFile {
     const char* name;
-    // Makes Rarideve.ini (its folder exists) and returns the process to end
-    // afterwards, or 0.
-    std::function<pid_t(const fs::path& ini)> make;
+    // Makes Rarideve.ini (its folder exists); true when it could.
+    std::function<bool(const fs::path& ini, std::optional<LockHolder>& holder)> make;
     std::vector<std::string> words_read;  // the ABN texts a reader gets
     const char* cause;                    // the rewrite's message: "PATH: CAUSE"
 };
@@ -247,21 +212,17 @@ protected:
         fs::create_directories(folder());
     }
     void TearDown() override {
-        if (holder_ > 0) {
-            kill(holder_, SIGKILL);
-            waitpid(holder_, nullptr, 0);
-        }
+        holder_.reset();
         ConfigFolderTest::TearDown();
     }
 
-    pid_t holder_ = 0;
+    std::optional<LockHolder> holder_;
 };
 
 TEST_P(OddFileTest, ReadAtOnceAndRefusedWithTheFilesName) {
     const auto& c = GetParam();
-    holder_ = c.make(ini());
-    ASSERT_GE(holder_, 0);
-    const Snapshot before = snapshot(ini());
+    ASSERT_TRUE(c.make(ini(), holder_));
+    const FileSnapshot before = snapshot(ini());
 
     auto started = std::chrono::steady_clock::now();
     std::vector<std::string> read;
@@ -280,44 +241,31 @@ TEST_P(OddFileTest, ReadAtOnceAndRefusedWithTheFilesName) {
     EXPECT_FALSE(fs::exists(bak()));
 }
 
-pid_t old_file(const fs::path& ini) {
-    std::ofstream(ini, std::ios::binary) << kOldFile;
-    return 0;
-}
+bool old_file(const fs::path& ini) { return static_cast<bool>(std::ofstream(ini, std::ios::binary) << kOldFile); }
+
+using Holder = std::optional<LockHolder>;
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, OddFileTest,
     ::testing::Values(
-        OddFile{"ReadOnly",
-                [](const fs::path& ini) {
-                    old_file(ini);
-                    return chmod(ini.c_str(), 0444);
-                },
+        OddFile{"ReadOnly", [](const fs::path& ini, Holder&) { return old_file(ini) && chmod(ini.c_str(), 0444) == 0; },
                 {"zo"}, "read-only"},
-        OddFile{"Fifo", [](const fs::path& ini) { return mkfifo(ini.c_str(), 0600); }, {}, "not a regular file"},
+        OddFile{"Fifo", [](const fs::path& ini, Holder&) { return mkfifo(ini.c_str(), 0600) == 0; }, {},
+                "not a regular file"},
         OddFile{"LinkToDevZero",
-                [](const fs::path& ini) {
-                    fs::create_symlink("/dev/zero", ini);
-                    return 0;
-                },
-                {}, "not a regular file"},
-        OddFile{"Folder",
-                [](const fs::path& ini) {
-                    fs::create_directory(ini);
-                    return 0;
-                },
-                {}, "Is a directory"},
+                [](const fs::path& ini, Holder&) { return symlink("/dev/zero", ini.c_str()) == 0; }, {},
+                "not a regular file"},
+        OddFile{"Folder", [](const fs::path& ini, Holder&) { return mkdir(ini.c_str(), 0700) == 0; }, {},
+                "Is a directory"},
         // Cannot be read, so no user words, as any file that cannot be read.
         OddFile{"LargerThanTheCap",
-                [](const fs::path& ini) {
-                    old_file(ini);
-                    return truncate(ini.c_str(), kProfileMaxBytes + 1);
+                [](const fs::path& ini, Holder&) {
+                    return old_file(ini) && truncate(ini.c_str(), kProfileMaxBytes + 1) == 0;
                 },
                 {}, "larger than 16 MiB"},
         OddFile{"LockHeldByAStoppedWriter",
-                [](const fs::path& ini) {
-                    old_file(ini);
-                    return stopped_lock_holder(ini);
+                [](const fs::path& ini, Holder& holder) {
+                    return old_file(ini) && holder.emplace(ini, LockHolder::While::Stopped).holds();
                 },
                 {"zo"}, "being changed by another program"}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -5,61 +5,27 @@
 // that the recent-file list was not saved and why, and leaves the file as
 // it was.
 #include <QtTest>
-#include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <csignal>
 #include <filesystem>
+#include <optional>
 
-#include "file_lock.h"
+#include "file_snapshot.h"
+#include "lock_holder.h"
 #include "main_frame.h"
 #include "profile_store.h"
 #include "rarideve_app.h"
 #include "rarideve_view.h"
-#include "real_path.h"
 #include "shell_test_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// "zo" would come out as "zau" were the words read.
+// "water" shows as "plons" when the words are read, as "watâh" when not.
 const QByteArray kWords = "[Flerps Wogts]\nFwater#plons\n";
-
-// What the path names, as lstat sees it, and the bytes of a regular file.
-struct Snapshot {
-    mode_t mode = 0;
-    ino_t inode = 0;
-    QByteArray bytes;
-    bool operator==(const Snapshot&) const = default;
-};
-
-Snapshot snapshot(const fs::path& file) {
-    struct stat status {};
-    ::lstat(file.c_str(), &status);
-    return {status.st_mode, status.st_ino, S_ISREG(status.st_mode) ? read_file(QString::fromStdString(file)) : QByteArray()};
-}
-
-// A child that takes the lock of `file` and stops itself, as a writer stopped
-// in a debugger would; nothing but system calls after the fork.
-pid_t stopped_lock_holder(const fs::path& file) {
-    const std::string lock = lock_file_path(resolve_target(file).value()).string();
-    const pid_t child = fork();
-    if (child == 0) {
-        const int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        if (fd < 0 || flock(fd, LOCK_EX) != 0)
-            _exit(1);
-        kill(getpid(), SIGSTOP);
-        _exit(0);
-    }
-    int status = 0;
-    waitpid(child, &status, WUNTRACED);
-    return WIFSTOPPED(status) ? child : -1;
-}
 
 }  // namespace
 
@@ -77,7 +43,7 @@ private:
     std::unique_ptr<ConfigFixture> config_;
     std::unique_ptr<PromptRecorder> prompts_;
     std::unique_ptr<CRarideveApp> app_;
-    pid_t holder_ = 0;
+    std::optional<LockHolder> holder_;
 };
 
 void OddProfileTest::init() {
@@ -88,11 +54,7 @@ void OddProfileTest::init() {
 
 void OddProfileTest::cleanup() {
     app_.reset();
-    if (holder_ > 0) {
-        kill(holder_, SIGKILL);
-        waitpid(holder_, nullptr, 0);
-    }
-    holder_ = 0;
+    holder_.reset();
     prompts_.reset();
     config_.reset();
 }
@@ -127,10 +89,9 @@ void OddProfileTest::editorStartsAndLeavesTheFile() {
     if (kind == "folder")
         fs::create_directory(ini());
     if (kind == "stopped") {
-        holder_ = stopped_lock_holder(ini());
-        QVERIFY(holder_ > 0);
+        QVERIFY(holder_.emplace(ini(), LockHolder::While::Stopped).holds());
     }
-    const Snapshot before = snapshot(ini());
+    const FileSnapshot before = snapshot(ini());
     const QString document = config_->path("water.txt");
     write_file(document, "water\n");
 

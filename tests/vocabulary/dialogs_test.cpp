@@ -7,21 +7,14 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 
 #include "dialog_controls.h"
-#include "file_lock.h"
+#include "lock_holder.h"
 #include "profile_store.h"
-#include "real_path.h"
 #include "resource_ids.h"
 #include "translate.h"
 #include "translation_dialog.h"
@@ -52,45 +45,6 @@ public:
 
     QStringList texts;
     std::function<Answer(const Prompt&)> answering;
-};
-
-// Another program that holds the lock of `file` until it is ended: a child
-// process that only locks and waits (nothing after fork but system calls).
-class LockHolder {
-public:
-    explicit LockHolder(const std::filesystem::path& file) {
-        const std::string lock = lock_file_path(resolve_target(file).value()).string();
-        int ready[2];
-        if (pipe(ready) != 0)
-            return;
-        child_ = fork();
-        if (child_ == 0) {
-            const int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-            const char held = fd >= 0 && flock(fd, LOCK_EX) == 0 ? 'y' : 'n';
-            (void)!write(ready[1], &held, 1);
-            pause();
-            _exit(0);
-        }
-        char held = 'n';
-        (void)!read(ready[0], &held, 1);
-        ::close(ready[0]);
-        ::close(ready[1]);
-        if (held != 'y')
-            release();
-    }
-    ~LockHolder() { release(); }
-
-    bool holds() const { return child_ > 0; }
-    void release() {
-        if (child_ > 0) {
-            kill(child_, SIGKILL);
-            waitpid(child_, nullptr, 0);
-        }
-        child_ = -1;
-    }
-
-private:
-    pid_t child_ = -1;
 };
 
 // What the dialogs of a test told.
@@ -630,7 +584,7 @@ private slots:
     // the file stays as it was.
     void closing_while_another_program_holds_the_lock_asks_and_cancel_keeps_the_file() {
         write_file(ini(), kFixture);
-        LockHolder other(ini());
+        LockHolder other(ini(), LockHolder::While::Waiting);
         QVERIFY(other.holds());
         QList<AnswerSet> asked;
         messages_.answering = [&](const Prompt& prompt) {
@@ -661,7 +615,7 @@ private slots:
     // Retry once the other program is done: the changes go in.
     void retry_after_the_other_program_is_done_saves_the_changes() {
         write_file(ini(), "[Flerps Wogts]\nFaap#aup\nFzebra#zeebra\n");
-        LockHolder other(ini());
+        LockHolder other(ini(), LockHolder::While::Waiting);
         QVERIFY(other.holds());
         messages_.answering = [&](const Prompt& prompt) {
             other.release();
