@@ -6,12 +6,16 @@
 // own test.) Saving a file the user may not write (read-only, or another
 // user's): not written, the user is offered another name. Saving through a
 // dangling link, over a file with two names, or under a name of 255 bytes:
-// every name sees the new text. Printing to a PDF on a full disk or to a
-// FIFO or a device: refused, nothing left, the node as it was. And the
+// every name sees the new text. Printing to a PDF (from the command line or
+// the print dialog) on a full disk or to a FIFO or a device: refused,
+// nothing left, the node as it was. And the
 // profile (the recent-file list, kept in the file that also holds the
 // user's words) on a full disk: the old file stays.
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
+#include <QPrintDialog>
 #include <QFile>
 #include <QProcess>
 #include <QtTest>
@@ -81,6 +85,7 @@ private slots:
     void documentFileIsWrittenOnlyWhereTheUserMay();
     void printingToPdfReplacesOnlyARegularFile_data();
     void printingToPdfReplacesOnlyARegularFile();
+    void printDialogsPdfFileIsReplacedOnlyWhenRegular();
     void profileWriteOnAFullDiskKeepsTheWords();
 
 private:
@@ -353,6 +358,40 @@ void EditorFileFaultTest::printingToPdfReplacesOnlyARegularFile() {
     QCOMPARE(after.st_mode, before.st_mode);
     if (target != PrintCase::Fifo)
         QVERIFY(QFileInfo(pdf).isSymLink());
+}
+
+// The print dialog's "Print to File (PDF)": a FIFO is refused as on the
+// command line, and a new name gets the PDF.
+void EditorFileFaultTest::printDialogsPdfFileIsReplacedOnlyWhenRegular() {
+    const QString fifo = config_->path("fifo.pdf");
+    QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+    write_file(config_->path("in.txt"), "Het water is koud.");
+    startEditor(config_->path("in.txt"));
+    const auto print_to = [&](const QString& file) {
+        QTimer::singleShot(0, [file] {
+            QPrintDialog* dialog = nullptr;
+            QTRY_VERIFY((dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget())));
+            auto* printers = dialog->findChild<QComboBox*>("printers");
+            QVERIFY(printers);
+            const int to_file = printers->findText("PDF", Qt::MatchContains);
+            QVERIFY(to_file >= 0);
+            printers->setCurrentIndex(to_file);
+            auto* name = dialog->findChild<QLineEdit*>("filename");
+            QVERIFY(name);
+            name->setText(file);
+            dialog->accept();
+        });
+        app_->mainFrame()->commands().action(res::ID_FILE_PRINT)->trigger();
+    };
+    print_to(fifo);
+    QCOMPARE(prompts_->texts(), QStringList{"Cannot write " + fifo + ": not a regular file"});
+    QVERIFY(QFileInfo(fifo).exists() && !QFileInfo(fifo).isFile());
+
+    prompts_->prompts.clear();
+    const QString pdf = config_->path("out.pdf");
+    print_to(pdf);
+    QVERIFY2(prompts_->prompts.isEmpty(), qPrintable(prompts_->texts().join('|')));
+    QVERIFY(read_file(pdf).startsWith("%PDF"));
 }
 
 void EditorFileFaultTest::profileWriteOnAFullDiskKeepsTheWords() {

@@ -263,6 +263,28 @@ TEST_F(ReplaceFileTest, RootKeepsTheOwnerOfAnotherUsersFile) {
     EXPECT_EQ(after.st_mode & 07777, 0640u);
 }
 
+// A user saves a file of another user that they may write: a replace
+// would make the file theirs, so it is written in place.
+TEST_F(ReplaceFileTest, UserKeepsTheOwnerOfAnotherUsersWritableFile) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to give the file away";
+    const passwd* nobody = ::getpwnam("nobody");
+    if (!nobody) GTEST_SKIP() << "no user nobody";
+    write(path("theirs.txt"), kOld);
+    ASSERT_EQ(::chown(path("theirs.txt").c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+    fs::permissions(path("theirs.txt"), fs::perms(0666));
+    const ino_t inode = status_of(path("theirs.txt")).st_ino;
+    {
+        PermissionChecksEnforced as_a_user;
+        const auto written = replace_file(path("theirs.txt"), kNew);
+        ASSERT_TRUE(written) << written.message();
+    }
+    const struct stat after = status_of(path("theirs.txt"));
+    EXPECT_EQ(read(path("theirs.txt")), kNew);
+    EXPECT_EQ(after.st_ino, inode);
+    EXPECT_EQ(after.st_uid, nobody->pw_uid);
+    EXPECT_EQ(names(), std::set<std::string>{"theirs.txt"});
+}
+
 // A disk that fills up during the write (a file size limit stands in for
 // it): the old file is whole, nothing is left beside it, whichever way the
 // file was being written.
