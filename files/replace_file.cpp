@@ -3,7 +3,7 @@
 #include "replace_file.h"
 
 #include <fcntl.h>
-#include <stdio.h>
+#include <stdio.h>  // renameat2
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -93,7 +93,7 @@ struct Attempt {
     bool in_place_may_work = false;
 };
 
-Attempt in_place_instead(int error = 0) { return {std::nullopt, error, true}; }
+Attempt in_place_instead() { return {std::nullopt, 0, true}; }
 
 // A temporary file in the folder: the caller's name, or a unique one.
 Descriptor make_temporary(fs::path& name, const fs::path& folder, const ReplaceOptions& options) {
@@ -108,19 +108,20 @@ Descriptor make_temporary(fs::path& name, const fs::path& folder, const ReplaceO
     return file;
 }
 
-// Gives the temporary file the old file's owner, group and mode (a new
-// name: the mode the umask leaves). Only the owner may fail for want of
-// rights, and then only writing in place keeps it: 0, the errno, or -1 for
-// "write in place".
-int take_over_attributes(int fd, const Target& target) {
-    if (!target.status) return ::fchmod(fd, new_file_mode()) == 0 ? 0 : errno;
-    const struct stat& old = *target.status;
+// Gives the temporary file the old file's owner and group, where they
+// differ: 0, or the errno (EPERM: the saver may not give a file away).
+int take_over_owner(int fd, const struct stat& old) {
     struct stat made;
     if (::fstat(fd, &made) != 0) return errno;
-    if ((made.st_uid != old.st_uid || made.st_gid != old.st_gid) && ::fchown(fd, old.st_uid, old.st_gid) != 0)
-        return refused_by_permission(errno) ? -1 : errno;
-    // After the owner: a change of owner clears the set-id bits.
-    return ::fchmod(fd, old.st_mode & 07777) == 0 ? 0 : errno;
+    if (made.st_uid == old.st_uid && made.st_gid == old.st_gid) return 0;
+    return ::fchown(fd, old.st_uid, old.st_gid) == 0 ? 0 : errno;
+}
+
+// The old file's mode, or for a new name the mode the umask leaves. After
+// the owner: a change of owner clears the set-id bits.
+int take_over_mode(int fd, const Target& target) {
+    const mode_t mode = target.status ? target.status->st_mode & 07777 : new_file_mode();
+    return ::fchmod(fd, mode) == 0 ? 0 : errno;
 }
 
 // A new name must still be free when the file arrives, an old one still a
@@ -144,13 +145,15 @@ Attempt replace_whole(const Target& target, std::string_view bytes, const Replac
     if (!file.valid()) {
         const int error = errno;
         // A folder that lets no new file be made: the file itself may take the bytes.
-        return refused_by_permission(error) && target.status ? in_place_instead(error) : Attempt{std::nullopt, error};
+        return refused_by_permission(error) && target.status ? in_place_instead() : Attempt{std::nullopt, error};
     }
-    int error = take_over_attributes(file.get(), target);
-    if (error == -1) {
+    int error = target.status ? take_over_owner(file.get(), *target.status) : 0;
+    // Only the file itself keeps an owner the saver cannot give it.
+    if (refused_by_permission(error)) {
         ::unlink(temporary.c_str());
         return in_place_instead();
     }
+    if (error == 0) error = take_over_mode(file.get(), target);
     if (error == 0) error = write_all(file.get(), bytes);
     struct stat written;
     if (error == 0) error = complete(file, written);

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -246,44 +247,48 @@ TEST_F(ReplaceFileTest, WritableFileInAReadOnlyFolderIsWrittenInPlace) {
     EXPECT_EQ(status_of(path("water.txt")).st_ino, inode);
 }
 
-// Root saves another user's file: the file keeps its owner and group.
-TEST_F(ReplaceFileTest, RootKeepsTheOwnerOfAnotherUsersFile) {
-    if (::geteuid() != 0) GTEST_SKIP() << "needs root to give the file away";
-    const passwd* nobody = ::getpwnam("nobody");
-    if (!nobody) GTEST_SKIP() << "no user nobody";
-    write(path("theirs.txt"), kOld);
-    ASSERT_EQ(::chown(path("theirs.txt").c_str(), nobody->pw_uid, nobody->pw_gid), 0);
-    fs::permissions(path("theirs.txt"), fs::perms(0640));
-    const auto written = replace_file(path("theirs.txt"), kNew);
-    ASSERT_TRUE(written) << written.message();
-    const struct stat after = status_of(path("theirs.txt"));
-    EXPECT_EQ(read(path("theirs.txt")), kNew);
-    EXPECT_EQ(after.st_uid, nobody->pw_uid);
-    EXPECT_EQ(after.st_gid, nobody->pw_gid);
-    EXPECT_EQ(after.st_mode & 07777, 0640u);
-}
+// Another user's file keeps its owner, group and mode: root gives the new
+// file to them; a user who may write the file but cannot give a file away
+// writes it in place.
+struct OwnerCase {
+    const char* name;
+    unsigned mode;
+    bool as_a_user;
+    bool replaced_whole;  // a new inode
+};
 
-// A user saves a file of another user that they may write: a replace
-// would make the file theirs, so it is written in place.
-TEST_F(ReplaceFileTest, UserKeepsTheOwnerOfAnotherUsersWritableFile) {
+void PrintTo(const OwnerCase& c, std::ostream* os) { *os << c.name; }
+
+class OwnerTest : public ReplaceFileTest, public ::testing::WithParamInterface<OwnerCase> {};
+
+TEST_P(OwnerTest, AnotherUsersFileKeepsItsOwner) {
+    const OwnerCase& c = GetParam();
     if (::geteuid() != 0) GTEST_SKIP() << "needs root to give the file away";
     const passwd* nobody = ::getpwnam("nobody");
     if (!nobody) GTEST_SKIP() << "no user nobody";
     write(path("theirs.txt"), kOld);
     ASSERT_EQ(::chown(path("theirs.txt").c_str(), nobody->pw_uid, nobody->pw_gid), 0);
-    fs::permissions(path("theirs.txt"), fs::perms(0666));
+    fs::permissions(path("theirs.txt"), fs::perms(c.mode));
     const ino_t inode = status_of(path("theirs.txt")).st_ino;
     {
-        PermissionChecksEnforced as_a_user;
+        std::optional<PermissionChecksEnforced> as_a_user;
+        if (c.as_a_user) as_a_user.emplace();
         const auto written = replace_file(path("theirs.txt"), kNew);
         ASSERT_TRUE(written) << written.message();
     }
     const struct stat after = status_of(path("theirs.txt"));
     EXPECT_EQ(read(path("theirs.txt")), kNew);
-    EXPECT_EQ(after.st_ino, inode);
     EXPECT_EQ(after.st_uid, nobody->pw_uid);
+    EXPECT_EQ(after.st_gid, nobody->pw_gid);
+    EXPECT_EQ(after.st_mode & 07777, c.mode);
+    EXPECT_EQ(after.st_ino != inode, c.replaced_whole);
     EXPECT_EQ(names(), std::set<std::string>{"theirs.txt"});
 }
+
+INSTANTIATE_TEST_SUITE_P(Savers, OwnerTest,
+                         ::testing::Values(OwnerCase{"Root", 0640, false, true},
+                                           OwnerCase{"UserWhoMayWriteIt", 0666, true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A disk that fills up during the write (a file size limit stands in for
 // it): the old file is whole, nothing is left beside it, whichever way the

@@ -106,6 +106,7 @@ private slots:
 
 private:
     void start(const QString& file = {});
+    void makeSpecialFiles();
     void trigger(int command) { app_->mainFrame()->commands().action(command)->trigger(); }
     TextView* view() const { return app_->view(); }
     FileDocument* document() const { return app_->document(); }
@@ -113,6 +114,7 @@ private:
     std::unique_ptr<ConfigFixture> config_;
     std::unique_ptr<PromptRecorder> prompts_;
     std::unique_ptr<CRarideveApp> app_;
+    int listener_ = -1;  // the socket's
 };
 
 void DocumentFilesTest::init() {
@@ -121,6 +123,8 @@ void DocumentFilesTest::init() {
 }
 
 void DocumentFilesTest::cleanup() {
+    if (listener_ >= 0)
+        ::close(std::exchange(listener_, -1));
     app_.reset();
     prompts_.reset();
     config_.reset();
@@ -130,6 +134,26 @@ void DocumentFilesTest::start(const QString& file) {
     using Action = CommandLineInfo::Action;
     app_ = make_editor({file.isEmpty() ? Action::FileNew : Action::FileOpen, file, {}}, *prompts_);
     QCOMPARE(app_->initInstance(), CRarideveApp::StartOutcome::RunLoop);
+}
+
+// In the fixture folder: "fifo", "folder", "socket", and the links "link to
+// fifo" and "link to device". Root gets a device node of its own, so that a
+// fault replaces no real one; a user could not replace /dev/null anyway.
+void DocumentFilesTest::makeSpecialFiles() {
+    QVERIFY(::mkfifo(QFile::encodeName(config_->path("fifo")).constData(), 0600) == 0);
+    QVERIFY(QFile::link("fifo", config_->path("link to fifo")));
+    if (::geteuid() == 0) {
+        QVERIFY(::mknod(QFile::encodeName(config_->path("null")).constData(), S_IFCHR | 0666, makedev(1, 3)) == 0);
+        QVERIFY(QFile::link("null", config_->path("link to device")));
+    } else {
+        QVERIFY(QFile::link("/dev/null", config_->path("link to device")));
+    }
+    QVERIFY(QDir().mkdir(config_->path("folder")));
+    listener_ = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    qstrncpy(address.sun_path, config_->path("socket").toUtf8().constData(), sizeof address.sun_path);
+    QVERIFY(::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0);
 }
 
 void DocumentFilesTest::specialFilesAreRefusedAtOnce_data() {
@@ -145,13 +169,7 @@ void DocumentFilesTest::specialFilesAreRefusedAtOnce() {
     QFETCH(QString, name);
     QFETCH(QString, kind);
     const QString path = name.startsWith('/') ? name : config_->path(name);
-    QVERIFY(::mkfifo(config_->path("fifo").toUtf8().constData(), 0600) == 0);
-    QVERIFY(QDir().mkdir(config_->path("folder")));
-    const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    qstrncpy(address.sun_path, config_->path("socket").toUtf8().constData(), sizeof address.sun_path);
-    QVERIFY(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0);
+    makeSpecialFiles();
     write_file(config_->path("water.txt"), "water");
     start(config_->path("water.txt"));
     view()->textCursor().insertText("!");
@@ -162,7 +180,6 @@ void DocumentFilesTest::specialFilesAreRefusedAtOnce() {
     clock.start();
     const UiResult<> opened = app_->openDocumentFile(path);
     const qint64 took = clock.elapsed();
-    ::close(listener);
 
     QVERIFY(!opened);
     QVERIFY2(took < 2000, qPrintable(QString("took %1 ms").arg(took)));
@@ -187,22 +204,7 @@ void DocumentFilesTest::specialFilesAreNeverReplaced_data() {
 void DocumentFilesTest::specialFilesAreNeverReplaced() {
     QFETCH(QString, name);
     QFETCH(QString, kind);
-    QVERIFY(::mkfifo(QFile::encodeName(config_->path("fifo")).constData(), 0600) == 0);
-    QVERIFY(QFile::link("fifo", config_->path("link to fifo")));
-    // Root gets a node of its own, so that a fault replaces no real one; a
-    // user could not replace /dev/null anyway.
-    if (::geteuid() == 0) {
-        QVERIFY(::mknod(QFile::encodeName(config_->path("null")).constData(), S_IFCHR | 0666, makedev(1, 3)) == 0);
-        QVERIFY(QFile::link("null", config_->path("link to device")));
-    } else {
-        QVERIFY(QFile::link("/dev/null", config_->path("link to device")));
-    }
-    QVERIFY(QDir().mkdir(config_->path("folder")));
-    const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    qstrncpy(address.sun_path, config_->path("socket").toUtf8().constData(), sizeof address.sun_path);
-    QVERIFY(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0);
+    makeSpecialFiles();
     const QString path = config_->path(name);
     const QByteArray real = QFile::encodeName(QFileInfo(path).canonicalFilePath());
     struct stat before {};
@@ -213,7 +215,6 @@ void DocumentFilesTest::specialFilesAreNeverReplaced() {
     prompts_->file_names = {path};
 
     trigger(res::ID_FILE_SAVE);
-    ::close(listener);
 
     QCOMPARE(prompts_->texts(), QStringList{QString("Cannot save %1.\n%2").arg(path, kind)});
     struct stat after {};
