@@ -3,7 +3,6 @@
 // after its patience.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -14,6 +13,7 @@
 #include <string>
 
 #include "file_lock.h"
+#include "lock_holder.h"
 #include "read_file.h"
 #include "real_path.h"
 
@@ -144,46 +144,21 @@ TEST_F(FilesTest, ACircleOfLinksIsRefused) {
 
 // ---- Locking --------------------------------------------------------------------
 
-// A child process that holds the lock of `file` until it is killed; returns
-// once the lock is held.
-pid_t hold_lock_in_child(const fs::path& file) {
-    int ready[2];
-    if (pipe(ready) != 0) return -1;
-    const pid_t child = fork();
-    if (child == 0) {
-        auto lock = lock_file(file, 0ms);
-        const char answer = lock ? 'y' : 'n';
-        (void)!write(ready[1], &answer, 1);
-        pause();
-        _exit(0);
-    }
-    char answer = 'n';
-    (void)!read(ready[0], &answer, 1);
-    close(ready[0]);
-    close(ready[1]);
-    return answer == 'y' ? child : -1;
-}
-
-void end_child(pid_t child) {
-    kill(child, SIGKILL);
-    waitpid(child, nullptr, 0);
-}
-
 TEST_F(FilesTest, TwoLinksToOneFileShareOneLockBesideIt) {
     fs::create_directories(at("real"));
     fs::create_directories(at("one"));
     fs::create_directories(at("two"));
     fs::create_symlink(at("real/Rarideve.ini"), at("one/Rarideve.ini"));  // dangling until written
     fs::create_symlink("../real/Rarideve.ini", at("two/Rarideve.ini"));
-    const pid_t child = hold_lock_in_child(at("one/Rarideve.ini"));
-    ASSERT_GT(child, 0);
+    LockHolder first(at("one/Rarideve.ini"), LockHolder::While::Waiting);
+    ASSERT_TRUE(first.holds());
     EXPECT_TRUE(fs::exists(at("real/Rarideve.lock")));
     EXPECT_FALSE(fs::exists(at("one/Rarideve.lock")));
 
     const auto started = std::chrono::steady_clock::now();
     const auto second = lock_file(at("two/Rarideve.ini"), 200ms);
     const auto waited = std::chrono::steady_clock::now() - started;
-    end_child(child);
+    first.release();
 
     ASSERT_FALSE(second);
     EXPECT_TRUE(lock_busy(second.failure()));
@@ -193,10 +168,10 @@ TEST_F(FilesTest, TwoLinksToOneFileShareOneLockBesideIt) {
 }
 
 TEST_F(FilesTest, ALockIsTakenOnceItsHolderIsGone) {
-    const pid_t child = hold_lock_in_child(at("Rarideve.ini"));
-    ASSERT_GT(child, 0);
+    LockHolder other(at("Rarideve.ini"), LockHolder::While::Stopped);
+    ASSERT_TRUE(other.holds());
     EXPECT_FALSE(lock_file(at("Rarideve.ini"), 0ms));
-    end_child(child);
+    other.release();
     const auto lock = lock_file(at("Rarideve.ini"), 0ms);
     ASSERT_TRUE(lock) << lock.message();
     EXPECT_EQ(lock->target(), at("Rarideve.ini"));
