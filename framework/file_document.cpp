@@ -5,6 +5,7 @@
 #include <QTextDocument>
 
 #include "file_names.h"
+#include "replace_file.h"
 #include "text_view.h"
 #include "user_prompts.h"
 
@@ -80,6 +81,8 @@ UiResult<> FileDocument::saveModified() {
 }
 
 UiResult<> FileDocument::saveTo(const QString& path) {
+    if (is_read_only(file_path(path)))
+        return offerSaveAs(path);
     const DocumentFormat old_format = format_;
     auto written = writeText(path);
     if (!written) {
@@ -93,9 +96,18 @@ UiResult<> FileDocument::saveTo(const QString& path) {
     return {};
 }
 
+// The file stays as it is; a new name, if the user gives one, takes the text.
+UiResult<> FileDocument::offerSaveAs(const QString& read_only_path) {
+    if (auto asked = confirmed(QStringLiteral("%1 is read-only.\nSave it under another name?")
+                                   .arg(shown_file_name(read_only_path)));
+        !asked)
+        return asked.failure();
+    return saveAs(read_only_path);
+}
+
 // The questions come before anything is written, so that a "No" to any of
 // them leaves the file as it was.
-UiResult<FileStamp> FileDocument::writeText(const QString& path) {
+UiResult<FileIdentity> FileDocument::writeText(const QString& path) {
     auto bytes = encodedText();
     if (!bytes)
         return bytes.failure();
@@ -136,7 +148,7 @@ UiResult<> FileDocument::confirmLength(qint64 bytes) const {
 UiResult<> FileDocument::confirmOverwrite(const QString& path) const {
     if (!stamp_ || absolute_file_name(path) != path_)
         return {};
-    const auto now = current_stamp(path_);
+    const auto now = file_identity(file_path(path_));
     if (!now || *now == *stamp_)
         return {};
     return confirmed(QStringLiteral("%1 has been changed on disk since it was opened or last saved.\n"

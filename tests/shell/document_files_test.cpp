@@ -1,6 +1,7 @@
 // What the editor opens and saves when the file is not what a plain text
 // file usually is: a FIFO, a device, a socket or a folder is refused at
-// once and the document stays; a text longer than the editor opens is
+// once and the document stays, and is never replaced by a save, also
+// through a link; a text longer than the editor opens is
 // saved only when the user says so; a file another program changed since it
 // was opened is saved over only when the user says so; and a name that is
 // not UTF-8 opens, saves and comes back from the recent-file list after a
@@ -13,6 +14,7 @@
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <thread>
 #include <unistd.h>
@@ -93,6 +95,8 @@ private slots:
 
     void specialFilesAreRefusedAtOnce_data();
     void specialFilesAreRefusedAtOnce();
+    void specialFilesAreNeverReplaced_data();
+    void specialFilesAreNeverReplaced();
     void textLongerThanTheLimitIsSavedOnlyWhenAllowed();
     void fileChangedOnDiskIsSavedOverOnlyWhenAllowed_data();
     void fileChangedOnDiskIsSavedOverOnlyWhenAllowed();
@@ -168,6 +172,57 @@ void DocumentFilesTest::specialFilesAreRefusedAtOnce() {
     QCOMPARE(view()->wholeText(), "!" + kWater);
     QCOMPARE(document()->pathName(), config_->path("water.txt"));
     QVERIFY(document()->isModified());
+}
+
+void DocumentFilesTest::specialFilesAreNeverReplaced_data() {
+    QTest::addColumn<QString>("name");  // in the fixture folder
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("FIFO") << "fifo" << "It is a pipe, not a file.";
+    QTest::newRow("link to a FIFO") << "link to fifo" << "It is a pipe, not a file.";
+    QTest::newRow("link to a device") << "link to device" << "It is a device, not a file.";
+    QTest::newRow("socket") << "socket" << "It is a socket, not a file.";
+    QTest::newRow("folder") << "folder" << "It is a folder, not a file.";
+}
+
+void DocumentFilesTest::specialFilesAreNeverReplaced() {
+    QFETCH(QString, name);
+    QFETCH(QString, kind);
+    QVERIFY(::mkfifo(QFile::encodeName(config_->path("fifo")).constData(), 0600) == 0);
+    QVERIFY(QFile::link("fifo", config_->path("link to fifo")));
+    // Root gets a node of its own, so that a fault replaces no real one; a
+    // user could not replace /dev/null anyway.
+    if (::geteuid() == 0) {
+        QVERIFY(::mknod(QFile::encodeName(config_->path("null")).constData(), S_IFCHR | 0666, makedev(1, 3)) == 0);
+        QVERIFY(QFile::link("null", config_->path("link to device")));
+    } else {
+        QVERIFY(QFile::link("/dev/null", config_->path("link to device")));
+    }
+    QVERIFY(QDir().mkdir(config_->path("folder")));
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    qstrncpy(address.sun_path, config_->path("socket").toUtf8().constData(), sizeof address.sun_path);
+    QVERIFY(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0);
+    const QString path = config_->path(name);
+    const QByteArray real = QFile::encodeName(QFileInfo(path).canonicalFilePath());
+    struct stat before {};
+    QVERIFY(::stat(real.constData(), &before) == 0);
+    const QStringList names = QDir(config_->path("")).entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
+    start();
+    view()->textCursor().insertText("water");
+    prompts_->file_names = {path};
+
+    trigger(res::ID_FILE_SAVE);
+    ::close(listener);
+
+    QCOMPARE(prompts_->texts(), QStringList{QString("Cannot save %1.\n%2").arg(path, kind)});
+    struct stat after {};
+    QVERIFY(::stat(real.constData(), &after) == 0);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(after.st_mode, before.st_mode);
+    QCOMPARE(QDir(config_->path("")).entryList(QDir::AllEntries | QDir::Hidden | QDir::System), names);
+    QVERIFY(document()->isModified());
+    QVERIFY(document()->pathName().isEmpty());
 }
 
 void DocumentFilesTest::textLongerThanTheLimitIsSavedOnlyWhenAllowed() {
