@@ -17,9 +17,11 @@
 #include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QToolBar>
 #include <QtTest>
 
@@ -61,6 +63,7 @@ private slots:
     void pasteReplacesTheWholeTextInOneUndoStep();
     void pasteWithAnEmptyClipboardChangesNothing();
     void spellingTranslatesInOneUndoStep();
+    void spellingKeepsTheCaretAndTheScroll();
     void tooLargeFileIsRefused();
     void fileAtTheLimitOpens();
     void zeroByteFileEmptiesTheView();
@@ -206,6 +209,8 @@ void EditorTest::saveWritesTheScreenTextThenTranslatesAgain() {
     key(Qt::CTRL | Qt::Key_S);
     QCOMPARE(read_file(path), QByteArray("water"));
     QCOMPARE(view()->wholeText(), kWater);
+    // The caret stays where the typing left it.
+    QCOMPARE(view()->textCursor().position(), kWater.size());
     QVERIFY(!document()->isModified());
     QCOMPARE(shownTitle(), QString("saved.txt - flerpomaat"));
 
@@ -267,6 +272,50 @@ void EditorTest::spellingTranslatesInOneUndoStep() {
     view()->setPlainText(QString::fromUtf8("water 😀 € ı ") + QChar(0xD800) + QString(" water"));
     key(Qt::Key_F5);
     QCOMPARE(view()->wholeText(), QString::fromUtf8("watâh 😀 € ı � watâh"));
+}
+
+void EditorTest::spellingKeepsTheCaretAndTheScroll() {
+    start();
+    frame()->resize(600, 400);
+    activate();
+    // Paragraphs that wrap onto several lines each.
+    view()->setPlainText(QString("water en koffie ").repeated(30).append('\n').repeated(100));
+    QTextCursor caret(view()->document()->findBlockByNumber(60));
+    caret.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, 7);
+    view()->setTextCursor(caret);
+    QScrollBar* scroll = view()->verticalScrollBar();
+    const QTextBlock top = view()->document()->findBlockByNumber(50);
+    QVERIFY(top.lineCount() > 2);
+    scroll->setValue(top.firstLineNumber() + 1);  // the second line of paragraph 51
+    const QTextCursor first_shown = view()->cursorForPosition(QPoint(1, 1));
+    QCOMPARE(first_shown.blockNumber(), 50);
+    const int first_shown_line = first_shown.block().layout()->lineForTextPosition(first_shown.positionInBlock()).lineNumber();
+    QCOMPARE(first_shown_line, 1);
+
+    key(Qt::Key_F5);
+    QVERIFY(view()->wholeText().startsWith(kWater));
+    QCOMPARE(view()->textCursor().blockNumber(), 60);
+    QCOMPARE(view()->textCursor().positionInBlock(), 7);
+    QCOMPARE(frame()->findChild<QLabel*>("caretPane")->text(), QString("Lain 61, Kol 8"));
+    const QTextCursor shown_after = view()->cursorForPosition(QPoint(1, 1));
+    QCOMPARE(shown_after.blockNumber(), 50);
+    QCOMPARE(shown_after.block().layout()->lineForTextPosition(shown_after.positionInBlock()).lineNumber(), 1);
+
+    // Clamped to a shorter text: the directive's line goes, and the trailing blanks.
+    view()->setPlainText("#%-d\nwater   ");
+    view()->moveCursor(QTextCursor::End);
+    key(Qt::Key_F5);
+    QCOMPARE(view()->wholeText(), kWater);
+    QCOMPARE(view()->textCursor().blockNumber(), 0);
+    QCOMPARE(view()->textCursor().positionInBlock(), kWater.size());
+
+    // Peest's text is new: it starts at the top.
+    view()->setPlainText(QString("water\n").repeated(200));
+    view()->moveCursor(QTextCursor::End);
+    QApplication::clipboard()->setText(QString("water\n").repeated(200));
+    key(Qt::CTRL | Qt::Key_V);
+    QCOMPARE(view()->textCursor().position(), 0);
+    QCOMPARE(scroll->value(), 0);
 }
 
 void EditorTest::tooLargeFileIsRefused() {
