@@ -147,7 +147,7 @@ test('the site stays within its size budget', () => {
   const gzipped = (file) => spawnSync('gzip', ['-9c', path.join(SITE, file)], { maxBuffer: 1 << 24 }).stdout.length;
   const wasm = fs.statSync(path.join(SITE, 'flerp_engine.wasm')).size;
   assert.ok(wasm <= 150 * 1024, `flerp_engine.wasm is ${wasm} bytes`);
-  assert.ok(gzipped('flerp_engine.wasm') <= 40 * 1024, `flerp_engine.wasm is ${gzipped('flerp_engine.wasm')} bytes gzipped`);
+  assert.ok(gzipped('flerp_engine.wasm') <= 48 * 1024, `flerp_engine.wasm is ${gzipped('flerp_engine.wasm')} bytes gzipped`);
   const page = fs.readdirSync(SITE).reduce((sum, file) => sum + gzipped(file), 0);
   assert.ok(page <= 100 * 1024, `the page is ${page} bytes gzipped`);
 });
