@@ -5,7 +5,6 @@
 #include <QAction>
 #include <QBuffer>
 #include <QDialog>
-#include <QMainWindow>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPlainTextEdit>
@@ -14,6 +13,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <QTextCursor>
@@ -70,6 +70,43 @@ bool prints_selection(const QPrinter& printer) {
     return printer.printRange() == QPrinter::Selection;
 }
 
+// The preview's own window: its toolbar above the pages and a status line
+// below them, which shows the prompt of the command under the mouse. A
+// dialog rather than a QMainWindow, which is always a window of its own and
+// so cannot sit inside another.
+class PreviewWindow : public QDialog {
+public:
+    explicit PreviewWindow(QWidget* parent) : QDialog(parent, Qt::Window), bar_(new QToolBar(this)),
+                                              status_(new QStatusBar(this)) {
+        bar_->setMovable(false);
+        bar_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        status_->setSizeGripEnabled(false);
+        layout_ = new QVBoxLayout(this);
+        layout_->setContentsMargins(0, 0, 0, 0);
+        layout_->setSpacing(0);
+        layout_->addWidget(bar_);
+        layout_->addWidget(status_);
+    }
+
+    QToolBar* toolBar() const { return bar_; }
+    // The pages take the room between the bars.
+    void setPages(QWidget* pages) { layout_->insertWidget(1, pages, 1); }
+
+protected:
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::StatusTip) {
+            status_->showMessage(static_cast<QStatusTipEvent*>(event)->tip());
+            return true;
+        }
+        return QDialog::event(event);
+    }
+
+private:
+    QToolBar* bar_;
+    QStatusBar* status_;
+    QVBoxLayout* layout_;
+};
+
 }  // namespace
 
 PrintService::PrintService() : printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
@@ -105,18 +142,13 @@ UiResult<> PrintService::printDirect(QPlainTextEdit& view) {
 }
 
 void PrintService::preview(QPlainTextEdit& view) {
-    // A window of the program's own: its bars, its texts, its status line.
-    QDialog window(parent_, Qt::Window);
+    PreviewWindow window(parent_);
     window.setWindowTitle(document_name_);
     if (parent_)
         window.resize(parent_->size());
-    auto* frame = new QMainWindow(&window, Qt::Widget);
-    auto* display = new QPrintPreviewWidget(printer_.get(), frame);
-    frame->setCentralWidget(display);
-    frame->statusBar();
-    QToolBar* bar = frame->addToolBar(QString());
-    bar->setMovable(false);
-    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    auto* display = new QPrintPreviewWidget(printer_.get(), &window);
+    display->setObjectName(QStringLiteral("previewPages"));
+    QToolBar* bar = window.toolBar();
     if (preview_close_) {
         preview_close_->setEnabled(true);
         bar->addAction(preview_close_);
@@ -127,9 +159,7 @@ void PrintService::preview(QPlainTextEdit& view) {
     QObject::connect(two_pages, &QAction::toggled, display, [display](bool on) {
         display->setViewMode(on ? QPrintPreviewWidget::FacingPagesView : QPrintPreviewWidget::SinglePageView);
     });
-    auto* layout = new QVBoxLayout(&window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(frame);
+    window.setPages(display);
 
     printer_->setDocName(document_name_);
     QObject::connect(display, &QPrintPreviewWidget::paintRequested, &view,
