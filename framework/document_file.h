@@ -15,7 +15,7 @@
 
 struct FileContents {
     QByteArray bytes;
-    FileIdentity stamp;
+    FileIdentity identity;
     bool too_large = false;  // longer than the limit: nothing of it is kept
 };
 

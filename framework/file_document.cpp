@@ -27,7 +27,7 @@ void FileDocument::attachView(TextView* view) {
 
 void FileDocument::onNewDocument() {
     format_ = DocumentFormat{};
-    stamp_.reset();
+    identity_.reset();
     path_.clear();
     setTitle(kUntitled);
     setModifiedFlag(false);
@@ -50,7 +50,7 @@ UiResult<> FileDocument::open(const QString& path) {
     view_->setPlainText(decoded.text);
     textTransferred();
     format_ = decoded.format;
-    stamp_ = contents.value().stamp;
+    identity_ = contents.value().identity;
     // Undo must not lead back into the document shown before.
     view_->document()->clearUndoRedoStacks();
     setModifiedFlag(false);
@@ -89,7 +89,7 @@ UiResult<> FileDocument::saveTo(const QString& path) {
         format_ = old_format;
         return reported(written.failure());
     }
-    stamp_ = written.value();
+    identity_ = written.value();
     textTransferred();
     setModifiedFlag(false);
     setPathName(path);
@@ -146,10 +146,10 @@ UiResult<> FileDocument::confirmLength(qint64 bytes) const {
 // Saving over the document's own file asks first when another program has
 // changed or replaced it since it was opened or last saved.
 UiResult<> FileDocument::confirmOverwrite(const QString& path) const {
-    if (!stamp_ || absolute_file_name(path) != path_)
+    if (!identity_ || absolute_file_name(path) != path_)
         return {};
     const auto now = file_identity(file_path(path_));
-    if (!now || *now == *stamp_)
+    if (!now || *now == *identity_)
         return {};
     return confirmed(QStringLiteral("%1 has been changed on disk since it was opened or last saved.\n"
                                     "Save over it all the same?")

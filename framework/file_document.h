@@ -87,5 +87,5 @@ private:
     QString path_;
     QString title_;
     DocumentFormat format_;
-    std::optional<FileIdentity> stamp_;  // the file as it was opened or last saved
+    std::optional<FileIdentity> identity_;  // the file as it was opened or last saved
 };
