@@ -3,8 +3,8 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QAction>
+#include <QBuffer>
 #include <QDialog>
-#include <QMainWindow>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPlainTextEdit>
@@ -12,15 +12,17 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QSaveFile>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 
+#include "file_names.h"
 #include "profile_file.h"
+#include "replace_file.h"
 
 namespace {
 
@@ -68,6 +70,43 @@ bool prints_selection(const QPrinter& printer) {
     return printer.printRange() == QPrinter::Selection;
 }
 
+// The preview's own window: its toolbar above the pages and a status line
+// below them, which shows the prompt of the command under the mouse. A
+// dialog rather than a QMainWindow, which is always a window of its own and
+// so cannot sit inside another.
+class PreviewWindow : public QDialog {
+public:
+    explicit PreviewWindow(QWidget* parent) : QDialog(parent, Qt::Window), bar_(new QToolBar(this)),
+                                              status_(new QStatusBar(this)) {
+        bar_->setMovable(false);
+        bar_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        status_->setSizeGripEnabled(false);
+        layout_ = new QVBoxLayout(this);
+        layout_->setContentsMargins(0, 0, 0, 0);
+        layout_->setSpacing(0);
+        layout_->addWidget(bar_);
+        layout_->addWidget(status_);
+    }
+
+    QToolBar* toolBar() const { return bar_; }
+    // The pages take the room between the bars.
+    void setPages(QWidget* pages) { layout_->insertWidget(1, pages, 1); }
+
+protected:
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::StatusTip) {
+            status_->showMessage(static_cast<QStatusTipEvent*>(event)->tip());
+            return true;
+        }
+        return QDialog::event(event);
+    }
+
+private:
+    QToolBar* bar_;
+    QStatusBar* status_;
+    QVBoxLayout* layout_;
+};
+
 }  // namespace
 
 PrintService::PrintService() : printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
@@ -78,6 +117,10 @@ PrintService::PrintService() : printer_(std::make_unique<QPrinter>(QPrinter::Hig
 PrintService::~PrintService() = default;
 
 UiResult<> PrintService::printOn(QPlainTextEdit& view, QPrinter& printer) {
+    // The print dialog's "Print to File (PDF)" makes a PDF file as the
+    // command line does, never a file cut short.
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+        return printToPdf(view, printer.outputFileName(), printer.pageLayout(), prints_selection(printer));
     printer.setDocName(document_name_);
     print_text(view, printer, prints_selection(printer));
     if (printer.printerState() == QPrinter::Error)
@@ -99,18 +142,13 @@ UiResult<> PrintService::printDirect(QPlainTextEdit& view) {
 }
 
 void PrintService::preview(QPlainTextEdit& view) {
-    // A window of the program's own: its bars, its texts, its status line.
-    QDialog window(parent_, Qt::Window);
+    PreviewWindow window(parent_);
     window.setWindowTitle(document_name_);
     if (parent_)
         window.resize(parent_->size());
-    auto* frame = new QMainWindow(&window, Qt::Widget);
-    auto* display = new QPrintPreviewWidget(printer_.get(), frame);
-    frame->setCentralWidget(display);
-    frame->statusBar();
-    QToolBar* bar = frame->addToolBar(QString());
-    bar->setMovable(false);
-    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    auto* display = new QPrintPreviewWidget(printer_.get(), &window);
+    display->setObjectName(QStringLiteral("previewPages"));
+    QToolBar* bar = window.toolBar();
     if (preview_close_) {
         preview_close_->setEnabled(true);
         bar->addAction(preview_close_);
@@ -121,9 +159,7 @@ void PrintService::preview(QPlainTextEdit& view) {
     QObject::connect(two_pages, &QAction::toggled, display, [display](bool on) {
         display->setViewMode(on ? QPrintPreviewWidget::FacingPagesView : QPrintPreviewWidget::SinglePageView);
     });
-    auto* layout = new QVBoxLayout(&window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(frame);
+    window.setPages(display);
 
     printer_->setDocName(document_name_);
     QObject::connect(display, &QPrintPreviewWidget::paintRequested, &view,
@@ -153,7 +189,7 @@ UiResult<> PrintService::setPageLayout(const QPageLayout& layout) {
 
 UiResult<> PrintService::printTo(QPlainTextEdit& view, const QString& target) {
     if (target.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
-        return printToPdf(view, target);
+        return printToPdf(view, target, printer_->pageLayout(), false);
     const QPrinterInfo info = target.isEmpty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(target);
     if (info.isNull())
         return failed(target.isEmpty() ? QStringLiteral("There is no default printer.")
@@ -163,21 +199,25 @@ UiResult<> PrintService::printTo(QPlainTextEdit& view, const QString& target) {
     return printOn(view, printer);
 }
 
-UiResult<> PrintService::printToPdf(QPlainTextEdit& view, const QString& file) {
-    // Written beside the target and renamed over it when complete; unbuffered,
-    // so that a write the disk cuts short makes commit() fail (buffered,
-    // Qt 6.4 commits the cut file as if all went well).
-    QSaveFile output(file);
-    if (!output.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return failed(QStringLiteral("Cannot write %1: %2").arg(file, output.errorString()));
+UiResult<> PrintService::printToPdf(QPlainTextEdit& view, const QString& file, const QPageLayout& layout,
+                                    bool selection_only) {
+    // Made whole in memory, then put in place of the file as a document is
+    // saved: a full disk leaves no PDF cut short, and a FIFO or a device
+    // the name leads to is refused, not replaced.
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
     {
-        QPdfWriter writer(&output);
+        QPdfWriter writer(&pdf);
         writer.setTitle(document_name_);
         writer.setCreator(QStringLiteral("rarideve"));
-        writer.setPageLayout(printer_->pageLayout());
-        print_text(view, writer, false);
+        writer.setPageLayout(layout);
+        print_text(view, writer, selection_only);
     }
-    if (!output.commit())
-        return failed(QStringLiteral("Cannot write %1: %2").arg(file, output.errorString()));
+    const QByteArray& bytes = pdf.data();
+    if (!bytes.startsWith("%PDF"))
+        return failed(QStringLiteral("Cannot write %1: no PDF could be made.").arg(shown_file_name(file)));
+    const auto written = replace_file(file_path(file), std::string_view(bytes.constData(), size_t(bytes.size())));
+    if (!written)
+        return failed(QStringLiteral("Cannot write %1: %2").arg(shown_file_name(file), failure_cause(written.message(), file)));
     return {};
 }

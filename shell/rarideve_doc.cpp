@@ -11,5 +11,5 @@ void CRarideveDoc::onNewDocument() {
 
 void CRarideveDoc::textTransferred() {
     TextView* view = firstView();
-    view->setWholeText(translated(view->wholeText(), prompts(), view));
+    view->setWholeText(translated(view->wholeText(), prompts(), view), TextView::Place::Kept);
 }

@@ -14,9 +14,14 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPrintPreviewWidget>
+#include <QProcess>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QToolBar>
 #include <QtTest>
 
@@ -58,6 +63,7 @@ private slots:
     void pasteReplacesTheWholeTextInOneUndoStep();
     void pasteWithAnEmptyClipboardChangesNothing();
     void spellingTranslatesInOneUndoStep();
+    void spellingKeepsTheCaretAndTheScroll();
     void tooLargeFileIsRefused();
     void fileAtTheLimitOpens();
     void zeroByteFileEmptiesTheView();
@@ -82,7 +88,7 @@ private slots:
     void windowPlacementSurvivesARestart();
     void placementThatCannotBeWrittenIsTold();
     void dialogsOpenCentredOverTheFrame();
-    void previewClosesWithItsOwnCommand();
+    void previewShowsThePagesAndClosesWithItsOwnCommand();
     void printSetupChangesThePageQuietly();
     void messageBoxesCarryTheProgramTitle();
 
@@ -203,6 +209,8 @@ void EditorTest::saveWritesTheScreenTextThenTranslatesAgain() {
     key(Qt::CTRL | Qt::Key_S);
     QCOMPARE(read_file(path), QByteArray("water"));
     QCOMPARE(view()->wholeText(), kWater);
+    // The caret stays where the typing left it.
+    QCOMPARE(view()->textCursor().position(), kWater.size());
     QVERIFY(!document()->isModified());
     QCOMPARE(shownTitle(), QString("saved.txt - flerpomaat"));
 
@@ -264,6 +272,50 @@ void EditorTest::spellingTranslatesInOneUndoStep() {
     view()->setPlainText(QString::fromUtf8("water 😀 € ı ") + QChar(0xD800) + QString(" water"));
     key(Qt::Key_F5);
     QCOMPARE(view()->wholeText(), QString::fromUtf8("watâh 😀 € ı � watâh"));
+}
+
+void EditorTest::spellingKeepsTheCaretAndTheScroll() {
+    start();
+    frame()->resize(600, 400);
+    activate();
+    // Paragraphs that wrap onto several lines each.
+    view()->setPlainText(QString("water en koffie ").repeated(30).append('\n').repeated(100));
+    QTextCursor caret(view()->document()->findBlockByNumber(60));
+    caret.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, 7);
+    view()->setTextCursor(caret);
+    QScrollBar* scroll = view()->verticalScrollBar();
+    const QTextBlock top = view()->document()->findBlockByNumber(50);
+    QVERIFY(top.lineCount() > 2);
+    scroll->setValue(top.firstLineNumber() + 1);  // the second line of paragraph 51
+    const QTextCursor first_shown = view()->cursorForPosition(QPoint(1, 1));
+    QCOMPARE(first_shown.blockNumber(), 50);
+    const int first_shown_line = first_shown.block().layout()->lineForTextPosition(first_shown.positionInBlock()).lineNumber();
+    QCOMPARE(first_shown_line, 1);
+
+    key(Qt::Key_F5);
+    QVERIFY(view()->wholeText().startsWith(kWater));
+    QCOMPARE(view()->textCursor().blockNumber(), 60);
+    QCOMPARE(view()->textCursor().positionInBlock(), 7);
+    QCOMPARE(frame()->findChild<QLabel*>("caretPane")->text(), QString("Lain 61, Kol 8"));
+    const QTextCursor shown_after = view()->cursorForPosition(QPoint(1, 1));
+    QCOMPARE(shown_after.blockNumber(), 50);
+    QCOMPARE(shown_after.block().layout()->lineForTextPosition(shown_after.positionInBlock()).lineNumber(), 1);
+
+    // Clamped to a shorter text: the directive's line goes, and the trailing blanks.
+    view()->setPlainText("#%-d\nwater   ");
+    view()->moveCursor(QTextCursor::End);
+    key(Qt::Key_F5);
+    QCOMPARE(view()->wholeText(), kWater);
+    QCOMPARE(view()->textCursor().blockNumber(), 0);
+    QCOMPARE(view()->textCursor().positionInBlock(), kWater.size());
+
+    // Peest's text is new: it starts at the top.
+    view()->setPlainText(QString("water\n").repeated(200));
+    view()->moveCursor(QTextCursor::End);
+    QApplication::clipboard()->setText(QString("water\n").repeated(200));
+    key(Qt::CTRL | Qt::Key_V);
+    QCOMPARE(view()->textCursor().position(), 0);
+    QCOMPARE(scroll->value(), 0);
 }
 
 void EditorTest::tooLargeFileIsRefused() {
@@ -795,23 +847,87 @@ void EditorTest::dialogsOpenCentredOverTheFrame() {
     QVERIFY(fixed.isValid());
 }
 
-void EditorTest::previewClosesWithItsOwnCommand() {
+namespace {
+
+// The number of pages of a PDF file, as poppler reads it; 0 when unknown.
+int pdf_pages(const QString& file) {
+    QProcess info;
+    info.start(QStandardPaths::findExecutable("pdfinfo"), {file});
+    if (!info.waitForFinished(10000))
+        return 0;
+    const QRegularExpression pages("^Pages:\\s+(\\d+)$", QRegularExpression::MultilineOption);
+    return pages.match(QString::fromUtf8(info.readAllStandardOutput())).captured(1).toInt();
+}
+
+// Whether every pixel of `image` has the same colour.
+bool one_colour(const QImage& image) {
+    const QImage pixels = image.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < pixels.height(); ++y)
+        for (int x = 0; x < pixels.width(); ++x)
+            if (pixels.pixel(x, y) != pixels.pixel(0, 0))
+                return false;
+    return true;
+}
+
+}  // namespace
+
+void EditorTest::previewShowsThePagesAndClosesWithItsOwnCommand() {
+    if (QStandardPaths::findExecutable("pdfinfo").isEmpty())
+        QSKIP("pdfinfo (poppler-utils) is not installed");
     start();
-    typeInto("water");
+    frame()->resize(800, 600);
+    // Enough lines for three pages.
+    view()->setPlainText(QString("watâh\n").repeated(150));
+    const QString pdf = config_->path("printed.pdf");
+    QVERIFY(app_->printService().printTo(*view(), pdf));
+    const int printed_pages = pdf_pages(pdf);
+    QCOMPARE(printed_pages, 3);
+
     QAction* close = frame()->commands().action(res::AFX_IDS_PREVIEW_CLOSE);
     QCOMPARE(close->statusTip(), QString("Clause print preiview maude"));
     QCOMPARE(close->toolTip(), QString("Cancel Preiview"));
-    bool shown_in_bar = false;
+    struct Seen {
+        bool bar_visible = false, close_in_bar = false, pages_visible = false, blank = true;
+        int pages = 0;
+        QPrintPreviewWidget::ViewMode two_page_mode = QPrintPreviewWidget::SinglePageView;
+        QString status;
+    } seen;
     QTimer::singleShot(0, [&] {
         QWidget* preview = nullptr;
         QTRY_VERIFY((preview = QApplication::activeModalWidget()));
-        for (const QToolBar* bar : preview->findChildren<QToolBar*>())
-            shown_in_bar = shown_in_bar || bar->actions().contains(close);
-        close->trigger();
+        // Closed whatever the checks find, so that a failure ends the test.
+        const auto closing = qScopeGuard([close] { close->trigger(); });
+        QVERIFY(QTest::qWaitForWindowExposed(preview));
+        auto* bar = preview->findChild<QToolBar*>();
+        auto* pages = preview->findChild<QPrintPreviewWidget*>();
+        QVERIFY(bar && pages);
+        seen.bar_visible = bar->isVisible();
+        seen.close_in_bar = bar->actions().contains(close);
+        seen.pages_visible = pages->isVisible();
+        QTRY_VERIFY_WITH_TIMEOUT(pages->pageCount() > 0, 2000);
+        seen.pages = pages->pageCount();
+        // What the window shows where the pages sit: pages on a ground.
+        const QRect area(pages->mapTo(preview, QPoint(0, 0)), pages->size());
+        seen.blank = one_colour(preview->grab(area).toImage());
+        // The status line shows the prompt of the command under the mouse.
+        QStatusTipEvent tip(close->statusTip());
+        QApplication::sendEvent(bar, &tip);
+        if (const auto* status = preview->findChild<QStatusBar*>())
+            seen.status = status->currentMessage();
+        QAction* two_pages = bar->actions().last();
+        two_pages->trigger();
+        seen.two_page_mode = pages->viewMode();
     });
     trigger(res::ID_FILE_PRINT_PREVIEW);
-    QVERIFY(shown_in_bar);
+    QVERIFY(seen.bar_visible);
+    QVERIFY(seen.close_in_bar);
+    QVERIFY(seen.pages_visible);
+    QCOMPARE(seen.pages, printed_pages);
+    QVERIFY(!seen.blank);
+    QCOMPARE(seen.status, close->statusTip());
+    QCOMPARE(seen.two_page_mode, QPrintPreviewWidget::FacingPagesView);
     QVERIFY(!QApplication::activeModalWidget());
+    QVERIFY(read_file(config_->wordFile()).contains("PreviewPages=2"));
 }
 
 // What Qt logs meanwhile: nothing, in normal use.
