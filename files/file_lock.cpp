@@ -34,12 +34,7 @@ void pause_for(std::chrono::microseconds pause) {
 
 }  // namespace
 
-std::filesystem::path lock_file_path(const std::filesystem::path& target) {
-    auto lock = target;
-    lock.replace_extension(".lock");
-    if (lock == target) lock += ".lock";
-    return lock;
-}
+std::filesystem::path lock_file_path(const std::filesystem::path& target) { return with_extension(target, ".lock"); }
 
 bool lock_busy(const Result& result) { return !result.ok() && result.error() == EWOULDBLOCK; }
 

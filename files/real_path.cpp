@@ -38,3 +38,10 @@ ResultOf<std::filesystem::path> resolve_target(const std::filesystem::path& file
     }
     return file_failure(file, ELOOP);
 }
+
+std::filesystem::path with_extension(const std::filesystem::path& file, const char* extension) {
+    auto other = file;
+    other.replace_extension(extension);
+    if (other == file) other += extension;
+    return other;
+}

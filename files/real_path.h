@@ -13,3 +13,8 @@
 // taken from the link's folder. Fails only on a circle of links (or more
 // than 40 in a row): "PATH: Too many levels of symbolic links".
 ResultOf<std::filesystem::path> resolve_target(const std::filesystem::path& file);
+
+// The file beside `file` named after it with another extension
+// (Rarideve.ini, ".lock": Rarideve.lock); never `file` itself (x.lock,
+// ".lock": x.lock.lock).
+std::filesystem::path with_extension(const std::filesystem::path& file, const char* extension);

@@ -85,15 +85,18 @@ void flush_folder(const fs::path& folder) {
     if (Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)); dir.valid()) ::fsync(dir.get());
 }
 
-// What replacing the file whole came to: the identity, or the errno and
-// whether writing in place may still succeed where the replace could not.
+// What replacing the file whole came to: the identity, or the errno, the
+// file it names when that is not the one being replaced (the caller's
+// temporary file) and whether writing in place may still succeed where the
+// replace could not.
 struct Attempt {
     std::optional<FileIdentity> identity;
     int error = 0;
     bool in_place_may_work = false;
+    fs::path failed_file;
 };
 
-Attempt in_place_instead() { return {std::nullopt, 0, true}; }
+Attempt in_place_instead(int error) { return {std::nullopt, error, true, {}}; }
 
 // A temporary file in the folder: the caller's name, or a unique one.
 Descriptor make_temporary(fs::path& name, const fs::path& folder, const ReplaceOptions& options) {
@@ -142,16 +145,18 @@ Attempt replace_whole(const Target& target, std::string_view bytes, const Replac
     const fs::path folder = folder_of(target.real);
     fs::path temporary;
     Descriptor file = make_temporary(temporary, folder, options);
+    const fs::path named_temporary = options.temporary_name.empty() ? fs::path() : temporary;
     if (!file.valid()) {
         const int error = errno;
         // A folder that lets no new file be made: the file itself may take the bytes.
-        return refused_by_permission(error) && target.status ? in_place_instead() : Attempt{std::nullopt, error};
+        if (refused_by_permission(error) && target.status) return {std::nullopt, error, true, named_temporary};
+        return {std::nullopt, error, false, named_temporary};
     }
     int error = target.status ? take_over_owner(file.get(), *target.status) : 0;
     // Only the file itself keeps an owner the saver cannot give it.
     if (refused_by_permission(error)) {
         ::unlink(temporary.c_str());
-        return in_place_instead();
+        return in_place_instead(error);
     }
     if (error == 0) error = take_over_mode(file.get(), target);
     if (error == 0) error = write_all(file.get(), bytes);
@@ -163,10 +168,11 @@ Attempt replace_whole(const Target& target, std::string_view bytes, const Replac
         ::unlink(temporary.c_str());
         // Once the new file is whole, only the rename is up to the folder
         // (a sticky folder lets no one rename over another user's file).
-        return {std::nullopt, error, written_out && target.status && refused_by_permission(error)};
+        return {std::nullopt, error, written_out && target.status && refused_by_permission(error),
+                written_out ? fs::path() : named_temporary};
     }
     flush_folder(folder);
-    return {identity_of(written), 0, false};
+    return {identity_of(written), 0, false, {}};
 }
 
 // Room for the new length, taken before anything of the file changes; a
@@ -204,11 +210,13 @@ ResultOf<FileIdentity> replace_file(const fs::path& file, std::string_view bytes
     auto target = examine(file);
     if (!target) return target.failure();
     // A rename would leave the file's other names with the old bytes.
-    if (target->status && target->status->st_nlink > 1) return write_in_place(file, target.value(), bytes);
+    const bool in_place_allowed = !options.whole_only;
+    if (in_place_allowed && target->status && target->status->st_nlink > 1)
+        return write_in_place(file, target.value(), bytes);
     const Attempt attempt = replace_whole(target.value(), bytes, options);
     if (attempt.identity) return *attempt.identity;
-    if (attempt.in_place_may_work) return write_in_place(file, target.value(), bytes);
-    return file_failure(file, attempt.error);
+    if (in_place_allowed && attempt.in_place_may_work) return write_in_place(file, target.value(), bytes);
+    return file_failure(attempt.failed_file.empty() ? file : attempt.failed_file, attempt.error);
 }
 
 bool is_read_only(const fs::path& file) {

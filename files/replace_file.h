@@ -26,8 +26,14 @@
 struct ReplaceOptions {
     // The temporary file's name in the target's folder, for a caller that
     // holds a lock which keeps every other writer off that name; empty: a
-    // short name of its own that no other writer can take.
+    // short name of its own that no other writer can take. A failure to
+    // make or write a temporary file of this name names it.
     std::string temporary_name;
+    // Never written in place, for a file that others read without a lock
+    // and must find old or new but whole: where the whole replace cannot
+    // be made, the replace fails; a file with other names gets the new
+    // bytes under this name alone.
+    bool whole_only = false;
 };
 
 // Failures name `file` as given: "PATH: No space left on device" (error()

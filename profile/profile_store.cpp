@@ -1,28 +1,19 @@
 // Reading Rarideve.ini, and replacing it whole under the lock.
 #include "profile_store.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 
 #include "file_lock.h"
 #include "ini_text.h"
+#include "real_path.h"
+#include "replace_file.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// The file beside `file` with the other extension (Rarideve.bak).
-fs::path sibling(const fs::path& file, const char* extension) {
-    auto other = file;
-    other.replace_extension(extension);
-    if (other == file) other += extension;
-    return other;
-}
 
 // Creates the missing folders of the path with mode 0700. Returns 0 or errno.
 int create_folders(const fs::path& folder) {
@@ -33,72 +24,6 @@ int create_folders(const fs::path& folder) {
     if (const int error = create_folders(folder.parent_path()); error != 0) return error;
     if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return errno;
     return 0;
-}
-
-int write_all(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const auto n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        bytes.remove_prefix(static_cast<size_t>(n));
-    }
-    return 0;
-}
-
-// Fills the freshly created file, flushes it to disk and closes it.
-// Returns 0 or the first errno.
-int fill_and_close(int fd, std::string_view bytes, std::optional<mode_t> mode) {
-    int error = mode && ::fchmod(fd, *mode) != 0 ? errno : 0;
-    if (error == 0) error = write_all(fd, bytes);
-    if (error == 0 && ::fsync(fd) != 0) error = errno;
-    if (::close(fd) != 0 && error == 0) error = errno;
-    return error;
-}
-
-// Makes the rename itself durable; the new file is in place either way.
-void sync_folder(const fs::path& folder) {
-    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
-// Puts the bytes in place of the file through Rarideve.bak beside it. Only
-// ever called under the lock.
-Result replace_file(const fs::path& file, std::string_view bytes, std::optional<mode_t> mode) {
-    const auto temporary = sibling(file, ".bak");
-    if (::unlink(temporary.c_str()) != 0 && errno != ENOENT) return file_failure(temporary, errno);
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) return file_failure(temporary, errno);
-    if (const int error = fill_and_close(fd, bytes, mode); error != 0) {
-        ::unlink(temporary.c_str());
-        return file_failure(temporary, error);
-    }
-    if (::rename(temporary.c_str(), file.c_str()) != 0) {
-        const int error = errno;
-        ::unlink(temporary.c_str());
-        return file_failure(file, error);
-    }
-    sync_folder(file.parent_path());
-    return {};
-}
-
-// A file the user may not write is not replaced, though its folder would
-// let the rename through. Root may write any file, but one that nobody may
-// write was made read-only on purpose.
-Result refuse_read_only(const fs::path& target, const fs::path& shown) {
-    struct stat info;
-    const bool read_only = ::access(target.c_str(), W_OK) != 0 ? errno == EACCES || errno == EROFS
-                           : ::geteuid() == 0 && ::stat(target.c_str(), &info) == 0 && (info.st_mode & 0222) == 0;
-    return read_only ? file_failure(shown, "read-only", EACCES) : Result();
-}
-
-std::optional<mode_t> mode_of(const fs::path& file) {
-    struct stat info;
-    if (::stat(file.c_str(), &info) != 0) return std::nullopt;
-    return info.st_mode & 07777;
 }
 
 // Where a new key goes: after the section's last key line.
@@ -175,19 +100,18 @@ Result rewrite_profile(const fs::path& file, const std::function<Result(std::str
     const auto lock = lock_file(file, patience);
     if (!lock) return lock.failure();
 
-    // Read through the path as given, which leads to the locked target, so
-    // that a refusal names the file the user knows.
-    const auto& target = lock->target();
+    // Read and replaced through the path as given, which leads to the
+    // locked file, so that a refusal names the file the user knows.
     const auto old = read_profile(file);
     const bool exists = old || old.error() != ENOENT;
     if (!old && exists) return old.failure();
-    if (exists) {
-        if (auto writable = refuse_read_only(target, file); !writable) return writable;
-    }
     std::string bytes = exists ? old->bytes : std::string();
     if (auto changed = change(bytes); !changed) return changed;
     if (exists ? bytes == old->bytes : bytes.empty()) return {};  // nothing to write
-    return replace_file(target, bytes, exists ? mode_of(target) : std::nullopt);
+    // Readers take no lock: the file is only ever replaced whole.
+    const ReplaceOptions through_bak{with_extension(lock->target(), ".bak").filename().string(), true};
+    if (auto replaced = replace_file(file, bytes, through_bak); !replaced) return replaced.failure();
+    return {};
 }
 
 std::optional<std::string> read_profile_key(const fs::path& file, std::string_view section, std::string_view key) {

@@ -10,8 +10,8 @@
 // fail with a busy answer (lock_busy()) rather than hang. The new content
 // goes to Rarideve.bak beside the real file (a symlink is followed and stays
 // a link), is written in full and flushed, then renamed over the file, and
-// the folder is flushed. Readers take no lock: the file is only ever
-// replaced whole. Rarideve.bak exists only while a writer holds the lock, so
+// the folder is flushed: files/replace_file.h, told never to write in place,
+// as readers take no lock: the file is only ever replaced whole. Rarideve.bak exists only while a writer holds the lock, so
 // one found there is left from a killed writer; it is never read, only
 // removed.
 //
@@ -47,9 +47,10 @@ ResultOf<FileBytes> read_profile(const std::filesystem::path& file);
 
 // Under the lock: reads the file (no file reads as no bytes), lets `change`
 // edit the bytes and replaces the file with them. Any read error but "no
-// such file", a file without write permission ("PATH: read-only"), a lock
-// still held by another after `patience` (lock_busy()), a failed change or
-// a failed write leaves the file as it was and says why. Bytes that come
+// such file", a file the user may not write ("PATH: the file is
+// read-only"), a FIFO, device or folder in its place, a lock still held by
+// another after `patience` (lock_busy()), a failed change or a failed write
+// leaves the file as it was and says why. Bytes that come
 // back unchanged are not written. The folder is created (mode 0700) when
 // missing; the file keeps its permissions.
 Result rewrite_profile(const std::filesystem::path& file, const std::function<Result(std::string& bytes)>& change,

@@ -233,7 +233,11 @@ TEST_P(OddFileTest, ReadAtOnceAndRefusedWithTheFilesName) {
     EXPECT_EQ(pairs ? pairs->size() : 0, c.words_read.size());
 
     started = std::chrono::steady_clock::now();
-    const auto result = rewrite_user_words(ini(), kNewWords);
+    Result result;
+    {
+        PermissionChecksEnforced as_a_user;  // root may write a file nobody may write
+        result = rewrite_user_words(ini(), kNewWords);
+    }
     EXPECT_LT(std::chrono::steady_clock::now() - started, kProfileLockPatience + 2s) << "a writer waited on";
     EXPECT_FALSE(result);
     EXPECT_EQ(result.message(), ini().string() + ": " + c.cause);
@@ -249,7 +253,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, OddFileTest,
     ::testing::Values(
         OddFile{"ReadOnly", [](const fs::path& ini, Holder&) { return old_file(ini) && chmod(ini.c_str(), 0444) == 0; },
-                {"zo"}, "read-only"},
+                {"zo"}, "the file is read-only"},
         OddFile{"Fifo", [](const fs::path& ini, Holder&) { return mkfifo(ini.c_str(), 0600) == 0; }, {},
                 "not a regular file"},
         OddFile{"LinkToDevZero",

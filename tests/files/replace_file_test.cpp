@@ -316,7 +316,9 @@ TEST_P(FullDiskTest, OldFileStaysWhole) {
         return replace_file(path("water.txt"), kNew, {c.temporary_name});
     }();
     EXPECT_FALSE(written);
-    EXPECT_EQ(written.message(), path("water.txt").string() + ": File too large");
+    // A temporary file the caller named is named when it could not be written.
+    const fs::path failed = *c.temporary_name ? path(c.temporary_name) : path("water.txt");
+    EXPECT_EQ(written.message(), failed.string() + ": File too large");
     EXPECT_EQ(read(path("water.txt")), kOld);
     EXPECT_EQ(names(), expected);
 }
@@ -334,6 +336,29 @@ TEST_F(ReplaceFileTest, NamedTemporaryFileIsTakenAndGone) {
     ASSERT_TRUE(written) << written.message();
     EXPECT_EQ(read(path("Rarideve.ini")), kNew);
     EXPECT_EQ(names(), std::set<std::string>{"Rarideve.ini"});
+}
+
+// A file read without a lock is only ever replaced whole: its other names
+// keep the old bytes, and a folder that lets no new file be made refuses.
+TEST_F(ReplaceFileTest, WholeOnlyNeverWritesInPlace) {
+    write(path("Rarideve.ini"), kOld);
+    fs::create_hard_link(path("Rarideve.ini"), path("other.ini"));
+    const ReplaceOptions whole{"Rarideve.bak", true};
+    const auto written = replace_file(path("Rarideve.ini"), kNew, whole);
+    ASSERT_TRUE(written) << written.message();
+    EXPECT_EQ(read(path("Rarideve.ini")), kNew);
+    EXPECT_EQ(read(path("other.ini")), kOld);
+
+    fs::permissions(root_, fs::perms::owner_read | fs::perms::owner_exec);
+    ResultOf<FileIdentity> refused = Result::failure("not run");
+    {
+        PermissionChecksEnforced as_a_user;
+        refused = replace_file(path("Rarideve.ini"), kOld, whole);
+    }
+    fs::permissions(root_, fs::perms::owner_all);
+    EXPECT_FALSE(refused);
+    EXPECT_EQ(refused.message(), path("Rarideve.bak").string() + ": Permission denied");
+    EXPECT_EQ(read(path("Rarideve.ini")), kNew);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "file_snapshot.h"
 #include "lock_holder.h"
 #include "main_frame.h"
+#include "process_limits.h"
 #include "profile_store.h"
 #include "rarideve_app.h"
 #include "rarideve_view.h"
@@ -63,7 +64,7 @@ void OddProfileTest::editorStartsAndLeavesTheFile_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("shown");  // the opened file "water\n" as the view shows it
     QTest::addColumn<QString>("cause");  // why the recent-file list was not saved
-    QTest::newRow("read-only") << "read-only" << "plons" << "read-only";
+    QTest::newRow("read-only") << "read-only" << "plons" << "the file is read-only";
     QTest::newRow("FIFO") << "fifo" << QString::fromUtf8("wat\xC3\xA2h") << "not a regular file";
     QTest::newRow("link to /dev/zero") << "dev-zero" << QString::fromUtf8("wat\xC3\xA2h") << "not a regular file";
     QTest::newRow("folder") << "folder" << QString::fromUtf8("wat\xC3\xA2h") << "Is a directory";
@@ -97,7 +98,10 @@ void OddProfileTest::editorStartsAndLeavesTheFile() {
 
     const auto started = std::chrono::steady_clock::now();
     app_ = make_editor({CommandLineInfo::Action::FileOpen, document, {}}, *prompts_);
-    QCOMPARE(app_->initInstance(), CRarideveApp::StartOutcome::RunLoop);
+    {
+        PermissionChecksEnforced as_a_user;  // root may write a file nobody may write
+        QCOMPARE(app_->initInstance(), CRarideveApp::StartOutcome::RunLoop);
+    }
     const auto took = std::chrono::steady_clock::now() - started;
 
     QVERIFY2(took < kProfileLockPatience + std::chrono::seconds(3),
