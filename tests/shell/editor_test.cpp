@@ -36,6 +36,7 @@
 #include "splash_dialogs.h"
 #include "string_table.h"
 #include "template_dialog.h"
+#include "translation.h"
 #include "word_file.h"
 #include "words_dialog.h"
 
@@ -85,6 +86,7 @@ private slots:
     void contextMenuPeestTranslates();
     void titleMarksUnsavedChanges();
     void statusBarShowsCaretEncodingAndLineEnds();
+    void tracePaneShowsWhileAFlagIsOn();
     void windowPlacementSurvivesARestart();
     void placementThatCannotBeWrittenIsTold();
     void dialogsOpenCentredOverTheFrame();
@@ -597,9 +599,9 @@ void EditorTest::resourcesMatchTheTables() {
     for (int indicator : {59137, 59138, 59139})
         indicators.append(frame()->indicatorPane(indicator)->property("indicatorText").toString());
     QCOMPARE(indicators, QStringList({QString::fromUtf8("KAP NâH"), "NUM", "SCRL"}));
-    // The message pane, the caret, encoding and line-end fields, the indicators.
+    // The message pane, the caret, encoding, line-end and trace fields, the indicators.
     const auto panes = frame()->statusBar()->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
-    QCOMPARE(panes.size(), 7);
+    QCOMPARE(panes.size(), 8);
     QVERIFY(frame()->indicatorPane(59137)->x() < frame()->indicatorPane(59138)->x());
     QVERIFY(frame()->indicatorPane(59138)->x() < frame()->indicatorPane(59139)->x());
 }
@@ -781,6 +783,53 @@ void EditorTest::statusBarShowsCaretEncodingAndLineEnds() {
     // The indicators stay to the right of the new fields.
     QVERIFY(frame()->statusBar()->findChild<QLabel*>("lineEndPane")->x() <
             frame()->indicatorPane(res::ID_INDICATOR_CAPS)->x());
+}
+
+void EditorTest::tracePaneShowsWhileAFlagIsOn() {
+    // The flags outlive the editor's windows: every test after this one
+    // starts with them off.
+    const auto all_off = qScopeGuard([] {
+        PromptRecorder quiet;
+        static_cast<void>(translated("#%-d\n#%-l\n#%-s\n", quiet, nullptr));
+    });
+    start();
+    const QLabel* pane = frame()->statusBar()->findChild<QLabel*>("tracePane");
+    QVERIFY(pane);
+    QVERIFY(!pane->isVisible());
+    const auto spell = [this](const QString& text) {
+        view()->setPlainText(text);
+        key(Qt::Key_F5);
+    };
+    activate();
+    spell("#%+s\nwater");
+    QVERIFY(pane->isVisible());
+    QCOMPARE(pane->text(), QString("TRAIS s"));
+    QCOMPARE(pane->toolTip(), QString("Sillabuls an strais: #%-s swiches dem auf"));
+
+    spell("#%+d\nwater");
+    QCOMPARE(pane->text(), QString("TRAIS d s"));
+    QCOMPARE(pane->toolTip(), QString("Rool naims: #%-d swiches dem auf\nSillabuls an strais: #%-s swiches dem auf"));
+
+    // Still on for a file opened later, and in a window made later.
+    prompts_->answers.push_back(Answer::No);
+    prompts_->file_names.push_back(write("naar.txt", "naar"));
+    trigger(res::ID_FILE_OPEN);
+    QVERIFY(view()->wholeText().contains("[translate(naar)]naah"));
+    QVERIFY(pane->isVisible());
+    restart();
+    pane = frame()->statusBar()->findChild<QLabel*>("tracePane");
+    QVERIFY(pane->isVisible());
+    QCOMPARE(pane->text(), QString("TRAIS d s"));
+
+    activate();
+    spell("#%-s\nwater");
+    QCOMPARE(pane->text(), QString("TRAIS d"));
+    spell("#%+l\n#%-d\nwater");
+    QCOMPARE(pane->text(), QString("TRAIS l"));
+    QCOMPARE(pane->toolTip(), QString("Rool numbâhs: #%-l swiches dem auf"));
+    spell("#%-l\nwater");
+    QVERIFY(!pane->isVisible());
+    QCOMPARE(view()->wholeText(), kWater);
 }
 
 void EditorTest::windowPlacementSurvivesARestart() {
