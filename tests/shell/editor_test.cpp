@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -14,6 +15,8 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QRadioButton>
@@ -91,6 +94,7 @@ private slots:
     void placementThatCannotBeWrittenIsTold();
     void dialogsOpenCentredOverTheFrame();
     void previewShowsThePagesAndClosesWithItsOwnCommand();
+    void saveAsAndPrintOfferTheDocumentsOwnNames();
     void printSetupChangesThePageQuietly();
     void messageBoxesCarryTheProgramTitle();
 
@@ -977,6 +981,39 @@ void EditorTest::previewShowsThePagesAndClosesWithItsOwnCommand() {
     QCOMPARE(seen.two_page_mode, QPrintPreviewWidget::FacingPagesView);
     QVERIFY(!QApplication::activeModalWidget());
     QVERIFY(read_file(config_->wordFile()).contains("PreviewPages=2"));
+}
+
+void EditorTest::saveAsAndPrintOfferTheDocumentsOwnNames() {
+    QVERIFY(QDir(config_->path("")).mkdir("letters"));
+    const QString path = write("letters/water.txt", "water");
+    start(open_file(path));
+    trigger(res::ID_FILE_SAVE_AS);
+    QCOMPARE(prompts_->suggestions, QStringList{path});
+
+    // The file dialog that suggestion opens: in the document's folder, on its name.
+    QString folder, name;
+    QTimer::singleShot(0, [&] {
+        QFileDialog* dialog = nullptr;
+        QTRY_VERIFY((dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())));
+        folder = dialog->directory().absolutePath();
+        name = dialog->findChild<QLineEdit*>("fileNameEdit")->text();
+        dialog->reject();
+    });
+    QCOMPARE(UserPrompts().fileName(frame(), FileNamePrompt::SaveAs, path), QString());
+    QCOMPARE(folder, config_->path("letters"));
+    QCOMPARE(name, QString("water.txt"));
+
+    // The print dialog's printer carries the document's name, which names its PDF file.
+    QString document_name;
+    QTimer::singleShot(0, [&] {
+        QPrintDialog* dialog = nullptr;
+        QTRY_VERIFY((dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget())));
+        document_name = dialog->printer()->docName();
+        dialog->reject();
+    });
+    trigger(res::ID_FILE_PRINT);
+    QCOMPARE(document_name, QString("water.txt"));
+    QVERIFY(prompts_->prompts.isEmpty());
 }
 
 // What Qt logs meanwhile: nothing, in normal use.
