@@ -193,6 +193,17 @@ void EditorTest::openShowsTheTranslatedFileUnmodified() {
     QVERIFY(!document()->isModified());
     QCOMPARE(shownTitle(), QString("water.txt - flerpomaat"));
     QCOMPARE(app_->recentFiles()->entries(), QStringList{path});
+
+    // The view holds the translation only: the file's own text never shows.
+    QStringList shown;
+    connect(view()->document(), &QTextDocument::contentsChanged, this, [&] { shown.append(view()->wholeText()); });
+    prompts_->file_names.push_back(write("huis.txt", "naar huis"));
+    trigger(res::ID_FILE_OPEN);
+    QVERIFY(!shown.isEmpty());
+    for (const QString& text : shown)
+        QVERIFY2(text.isEmpty() || text == QString::fromUtf8("naah hùis"), qPrintable(text));
+    QVERIFY(!document()->isModified());
+    QVERIFY(!view()->document()->isUndoAvailable());
 }
 
 void EditorTest::ctrlAOpensAFileAndSelectsNothing() {
