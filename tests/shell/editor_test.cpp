@@ -30,6 +30,7 @@
 
 #include "about_box.h"
 #include "file_document.h"
+#include "frame_resources.h"
 #include "main_frame.h"
 #include "rarideve_app.h"
 #include "rarideve_view.h"
@@ -81,6 +82,7 @@ private slots:
     void scannerLimitIsReportedAndNothingLost();
     void linesWrapWithoutHorizontalScrollBar();
     void resourcesMatchTheTables();
+    void manPageListsEveryKey();
     void barsDockAndToggle();
     void lockIndicatorsFollowTheKeys();
     void wordsAndAboutCommands();
@@ -619,6 +621,29 @@ void EditorTest::resourcesMatchTheTables() {
     QCOMPARE(panes.size(), 8);
     QVERIFY(frame()->indicatorPane(59137)->x() < frame()->indicatorPane(59138)->x());
     QVERIFY(frame()->indicatorPane(59138)->x() < frame()->indicatorPane(59139)->x());
+}
+
+void EditorTest::manPageListsEveryKey() {
+    QFile page(RARIDEVE_MAN_PAGE);
+    QVERIFY(page.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QString text = QString::fromUtf8(page.readAll());
+    const qsizetype keys_at = text.indexOf("\n.SH KEYS\n");
+    QVERIFY(keys_at >= 0);
+    const QString keys = text.mid(keys_at, text.indexOf("\n.SH ", keys_at + 1) - keys_at);
+    // The keys stand on the line after each ".TP".
+    const QRegularExpression heading("\\.TP\\n\\.BR? ([^\\n]+)");
+    const QRegularExpression key("(?:(?:Ctrl|Shift|Alt)\\+)*(?:F\\d+|Backspace|Delete|Insert|[A-Z](?![a-z]))");
+    QSet<QKeySequence> described;
+    for (const auto& line : heading.globalMatch(keys))
+        for (const auto& name : key.globalMatch(line.captured(1)))
+            described.insert(QKeySequence(name.captured(0), QKeySequence::PortableText));
+    // F6 and Shift+F6 move between the panes of a split view, which is never split.
+    QSet<QKeySequence> bound;
+    for (const auto& accelerator : res::accelerators())
+        if (accelerator.command != res::ID_NEXT_PANE && accelerator.command != res::ID_PREV_PANE)
+            bound.insert(QKeySequence(QString::fromUtf8(accelerator.key.data(), accelerator.key.size()),
+                                      QKeySequence::PortableText));
+    QCOMPARE(described, bound);
 }
 
 void EditorTest::barsDockAndToggle() {
