@@ -1,11 +1,5 @@
-// Decoding and encoding whole text files, choosing the encoding by content,
-// and reading them whole.
+// Decoding and encoding whole text files, choosing the encoding by content.
 #include "text_file.h"
-
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 
 #include "translate.h"
 
@@ -29,29 +23,4 @@ std::optional<std::string> encode_text_file(const TextFile& file) {
     if (file.encoding == FileEncoding::Windows1252) return encode_windows_1252(file.text);
     std::string bytes = file.byte_order_mark ? std::string(kByteOrderMark) : std::string();
     return bytes += encode_utf8(file.text);
-}
-
-FileBytes read_all_bytes(int fd) {
-    FileBytes result;
-    char buffer[65536];
-    for (;;) {
-        const auto n = ::read(fd, buffer, sizeof buffer);
-        if (n > 0) {
-            result.bytes.append(buffer, static_cast<size_t>(n));
-        } else if (n == 0) {
-            result.ok = true;
-            return result;
-        } else if (errno != EINTR) {
-            result.error = errno;
-            return result;
-        }
-    }
-}
-
-FileBytes read_whole_file(const std::filesystem::path& file) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return {false, errno, {}};
-    auto result = read_all_bytes(fd);
-    ::close(fd);
-    return result;
 }

@@ -3,6 +3,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QAction>
+#include <QBuffer>
 #include <QDialog>
 #include <QPainter>
 #include <QPdfWriter>
@@ -11,7 +12,6 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QSaveFile>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QToolBar>
@@ -20,7 +20,9 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 
+#include "file_names.h"
 #include "profile_file.h"
+#include "replace_file.h"
 
 namespace {
 
@@ -115,6 +117,10 @@ PrintService::PrintService() : printer_(std::make_unique<QPrinter>(QPrinter::Hig
 PrintService::~PrintService() = default;
 
 UiResult<> PrintService::printOn(QPlainTextEdit& view, QPrinter& printer) {
+    // The print dialog's "Print to File (PDF)" makes a PDF file as the
+    // command line does, never a file cut short.
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+        return printToPdf(view, printer.outputFileName(), printer.pageLayout(), prints_selection(printer));
     printer.setDocName(document_name_);
     print_text(view, printer, prints_selection(printer));
     if (printer.printerState() == QPrinter::Error)
@@ -185,7 +191,7 @@ UiResult<> PrintService::setPageLayout(const QPageLayout& layout) {
 
 UiResult<> PrintService::printTo(QPlainTextEdit& view, const QString& target) {
     if (target.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
-        return printToPdf(view, target);
+        return printToPdf(view, target, printer_->pageLayout(), false);
     const QPrinterInfo info = target.isEmpty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(target);
     if (info.isNull())
         return failed(target.isEmpty() ? QStringLiteral("There is no default printer.")
@@ -195,21 +201,25 @@ UiResult<> PrintService::printTo(QPlainTextEdit& view, const QString& target) {
     return printOn(view, printer);
 }
 
-UiResult<> PrintService::printToPdf(QPlainTextEdit& view, const QString& file) {
-    // Written beside the target and renamed over it when complete; unbuffered,
-    // so that a write the disk cuts short makes commit() fail (buffered,
-    // Qt 6.4 commits the cut file as if all went well).
-    QSaveFile output(file);
-    if (!output.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return failed(QStringLiteral("Cannot write %1: %2").arg(file, output.errorString()));
+UiResult<> PrintService::printToPdf(QPlainTextEdit& view, const QString& file, const QPageLayout& layout,
+                                    bool selection_only) {
+    // Made whole in memory, then put in place of the file as a document is
+    // saved: a full disk leaves no PDF cut short, and a FIFO or a device
+    // the name leads to is refused, not replaced.
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
     {
-        QPdfWriter writer(&output);
+        QPdfWriter writer(&pdf);
         writer.setTitle(document_name_);
         writer.setCreator(QStringLiteral("rarideve"));
-        writer.setPageLayout(printer_->pageLayout());
-        print_text(view, writer, false);
+        writer.setPageLayout(layout);
+        print_text(view, writer, selection_only);
     }
-    if (!output.commit())
-        return failed(QStringLiteral("Cannot write %1: %2").arg(file, output.errorString()));
+    const QByteArray& bytes = pdf.data();
+    if (!bytes.startsWith("%PDF"))
+        return failed(QStringLiteral("Cannot write %1: no PDF could be made.").arg(shown_file_name(file)));
+    const auto written = replace_file(file_path(file), std::string_view(bytes.constData(), size_t(bytes.size())));
+    if (!written)
+        return failed(QStringLiteral("Cannot write %1: %2").arg(shown_file_name(file), failure_cause(written.message(), file)));
     return {};
 }

@@ -49,7 +49,7 @@ public:
 
 private:
     UiResult<> printOn(QPlainTextEdit& view, QPrinter& printer);
-    UiResult<> printToPdf(QPlainTextEdit& view, const QString& file);
+    UiResult<> printToPdf(QPlainTextEdit& view, const QString& file, const QPageLayout& layout, bool selection_only);
 
     std::unique_ptr<QPrinter> printer_;
     ProfileFile* profile_ = nullptr;

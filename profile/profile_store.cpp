@@ -6,20 +6,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <climits>
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 
+#include "file_lock.h"
 #include "ini_text.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string describe_error(const fs::path& file, int error) { return file.string() + ": " + std::strerror(error); }
-
+// The file beside `file` with the other extension (Rarideve.bak).
 fs::path sibling(const fs::path& file, const char* extension) {
     auto other = file;
     other.replace_extension(extension);
@@ -36,48 +33,6 @@ int create_folders(const fs::path& folder) {
     if (const int error = create_folders(folder.parent_path()); error != 0) return error;
     if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return errno;
     return 0;
-}
-
-// The exclusive lock of every writer, held while the object lives.
-class WriterLock {
-public:
-    explicit WriterLock(const fs::path& lock_file)
-        : fd_(::open(lock_file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
-        if (fd_ < 0) {
-            error_ = errno;
-            return;
-        }
-        while (::flock(fd_, LOCK_EX) != 0) {
-            if (errno == EINTR) continue;
-            error_ = errno;
-            return;
-        }
-    }
-    ~WriterLock() {
-        if (fd_ >= 0) ::close(fd_);  // closing releases the lock
-    }
-    WriterLock(const WriterLock&) = delete;
-    WriterLock& operator=(const WriterLock&) = delete;
-
-    int error() const { return error_; }
-
-private:
-    int fd_;
-    int error_ = 0;
-};
-
-// The file a path finally names, following symbolic links, so that the
-// link stays and its target gets the content. A link that points nowhere
-// names the file it would point to.
-fs::path real_target(fs::path file) {
-    for (int hops = 0; hops < 40; ++hops) {
-        std::string target(PATH_MAX, '\0');
-        const auto n = ::readlink(file.c_str(), target.data(), target.size());
-        if (n < 0 || static_cast<size_t>(n) >= target.size()) return file;
-        target.resize(static_cast<size_t>(n));
-        file = file.parent_path() / target;
-    }
-    return file;
 }
 
 int write_all(int fd, std::string_view bytes) {
@@ -114,20 +69,30 @@ void sync_folder(const fs::path& folder) {
 // ever called under the lock.
 Result replace_file(const fs::path& file, std::string_view bytes, std::optional<mode_t> mode) {
     const auto temporary = sibling(file, ".bak");
-    if (::unlink(temporary.c_str()) != 0 && errno != ENOENT) return Result::failure(describe_error(temporary, errno));
+    if (::unlink(temporary.c_str()) != 0 && errno != ENOENT) return file_failure(temporary, errno);
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) return Result::failure(describe_error(temporary, errno));
+    if (fd < 0) return file_failure(temporary, errno);
     if (const int error = fill_and_close(fd, bytes, mode); error != 0) {
         ::unlink(temporary.c_str());
-        return Result::failure(describe_error(temporary, error));
+        return file_failure(temporary, error);
     }
     if (::rename(temporary.c_str(), file.c_str()) != 0) {
         const int error = errno;
         ::unlink(temporary.c_str());
-        return Result::failure(describe_error(file, error));
+        return file_failure(file, error);
     }
     sync_folder(file.parent_path());
     return {};
+}
+
+// A file the user may not write is not replaced, though its folder would
+// let the rename through. Root may write any file, but one that nobody may
+// write was made read-only on purpose.
+Result refuse_read_only(const fs::path& target, const fs::path& shown) {
+    struct stat info;
+    const bool read_only = ::access(target.c_str(), W_OK) != 0 ? errno == EACCES || errno == EROFS
+                           : ::geteuid() == 0 && ::stat(target.c_str(), &info) == 0 && (info.st_mode & 0222) == 0;
+    return read_only ? file_failure(shown, "read-only", EACCES) : Result();
 }
 
 std::optional<mode_t> mode_of(const fs::path& file) {
@@ -188,11 +153,6 @@ void change_key(std::string& bytes, std::string_view section, const KeyChange& c
     bytes.insert(offset, '[' + std::string(section) + ']' + line_end + new_line + line_end);
 }
 
-FileIdentity identity_of(const struct stat& info) {
-    return {info.st_dev, info.st_ino, info.st_size,
-            static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec};
-}
-
 }  // namespace
 
 fs::path profile_path() {
@@ -207,50 +167,33 @@ fs::path profile_path() {
     return folder / "rarideve" / "Rarideve.ini";
 }
 
-std::optional<FileIdentity> profile_identity(const fs::path& file) {
-    struct stat info;
-    if (::stat(file.c_str(), &info) != 0) return std::nullopt;
-    return identity_of(info);
-}
+ResultOf<FileBytes> read_profile(const fs::path& file) { return read_file(file, kProfileMaxBytes); }
 
-ProfileBytes read_profile(const fs::path& file) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return {errno, {}, {}};
-    ProfileBytes read;
-    struct stat info;
-    if (::fstat(fd, &info) == 0) read.identity = identity_of(info);
-    char buffer[65536];
-    for (;;) {
-        const auto n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) read.error = errno;
-        if (n <= 0) break;
-        read.bytes.append(buffer, static_cast<size_t>(n));
+Result rewrite_profile(const fs::path& file, const std::function<Result(std::string& bytes)>& change,
+                       std::chrono::milliseconds patience) {
+    if (const int error = create_folders(file.parent_path()); error != 0) return file_failure(file.parent_path(), error);
+    const auto lock = lock_file(file, patience);
+    if (!lock) return lock.failure();
+
+    // Read through the path as given, which leads to the locked target, so
+    // that a refusal names the file the user knows.
+    const auto& target = lock->target();
+    const auto old = read_profile(file);
+    const bool exists = old || old.error() != ENOENT;
+    if (!old && exists) return old.failure();
+    if (exists) {
+        if (auto writable = refuse_read_only(target, file); !writable) return writable;
     }
-    ::close(fd);
-    if (read.error != 0) read = {read.error, {}, {}};
-    return read;
-}
-
-Result rewrite_profile(const fs::path& file, const std::function<Result(std::string& bytes)>& change) {
-    if (const int error = create_folders(file.parent_path()); error != 0)
-        return Result::failure(describe_error(file.parent_path(), error));
-    const auto lock_file = sibling(file, ".lock");
-    const WriterLock lock(lock_file);
-    if (lock.error() != 0) return Result::failure(describe_error(lock_file, lock.error()));
-
-    const auto target = real_target(file);
-    const auto old = read_profile(target);
-    if (old.error != 0 && old.error != ENOENT) return Result::failure(describe_error(file, old.error));
-    std::string bytes = old.bytes;
+    std::string bytes = exists ? old->bytes : std::string();
     if (auto changed = change(bytes); !changed) return changed;
-    if (bytes == old.bytes && (old.error == 0 || bytes.empty())) return {};  // nothing to write
-    return replace_file(target, bytes, old.error == 0 ? mode_of(target) : std::nullopt);
+    if (exists ? bytes == old->bytes : bytes.empty()) return {};  // nothing to write
+    return replace_file(target, bytes, exists ? mode_of(target) : std::nullopt);
 }
 
 std::optional<std::string> read_profile_key(const fs::path& file, std::string_view section, std::string_view key) {
     const auto read = read_profile(file);
-    const auto lines = split_ini_lines(read.bytes);
+    if (!read) return std::nullopt;
+    const auto lines = split_ini_lines(read->bytes);
     const auto span = find_section(lines, section, NameMatch::IgnoreCase);
     if (!span) return std::nullopt;
     const auto found = find_key(lines, *span, key);

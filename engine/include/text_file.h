@@ -1,10 +1,8 @@
 // Text files as Linux holds them for us: UTF-8, with or without a byte-order
 // mark, or Windows-1252 when the bytes are not valid UTF-8 (files from the
-// old program); and reading a file whole. Used by the word file and the
-// filter alike.
+// old program). Used by the word file and the filter alike.
 #pragma once
 
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,13 +30,3 @@ TextFileForm text_file_form(std::string_view bytes);
 // The bytes of the file in its encoding. Fails only for Windows-1252, when
 // the text holds a character that encoding has no byte for.
 std::optional<std::string> encode_text_file(const TextFile& file);
-
-struct FileBytes {
-    bool ok = false;
-    int error = 0;  // errno when not ok
-    std::string bytes;
-};
-
-// Reads an open descriptor to its end; the descriptor stays open.
-FileBytes read_all_bytes(int fd);
-FileBytes read_whole_file(const std::filesystem::path& file);

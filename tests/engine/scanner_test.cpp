@@ -410,6 +410,7 @@ TEST_F(ScannerTest, JumpsOverLetterRunsOfferWhatThePlainWalkOffers) {
             const int kind = static_cast<int>(random() % 50);
             if (kind == 0 && long_runs) text += std::string(8185 + random() % 10, 'a');  // at the match limit
             else if (kind == 1 && long_runs) text += std::string(4000 + random() % 13000, "ab"[random() % 2]);  // overflow
+            else if (kind == 2 && long_runs) text += std::string(60 + random() % 3000, 'a') + std::string(1 + random() % 3, 'b') + "c";  // a run that rule 4's context may follow
             else if (kind < 4) text += std::string(8100 + random() % 90, '>') + std::string(1 + random() % 200, 'b');  // a refill inside the run
             else if (kind < 9) text += std::string(1 + random() % 70, "abc"[random() % 3]);
             else text += pieces[random() % std::size(pieces)];

@@ -416,7 +416,7 @@ void EditorTest::recentFilesSurviveARestartBesideTheWords() {
     QVERIFY(app_->openDocumentFile(second));
 
     // The Words dialog rewrites the file while the editor runs.
-    QVERIFY(rewrite_user_words(config_->wordFile().toStdString(), {{U'F', "naar", "naah"}, {U'F', "thee", "tee"}}).ok);
+    QVERIFY(rewrite_user_words(config_->wordFile().toStdString(), {{U'F', "naar", "naah"}, {U'F', "thee", "tee"}}).ok());
     const QByteArray rewritten_words = read_file(config_->wordFile()).left(
         read_file(config_->wordFile()).indexOf("[Recent File List]"));
     QVERIFY(app_->openDocumentFile(first));

@@ -128,38 +128,105 @@ test('a Windows-1252 file opens and saves back in Windows-1252', async () => {
   assert.ok((await downloaded('brief.txt')).equals(nativeFlerp(bytes)));
 });
 
-test('1 MB pasted is translated while the page keeps answering', async () => {
+function dutchOfSize(size) {
   const faq = zlib.gunzipSync(fs.readFileSync(FAQ));
-  const big = Buffer.concat(Array(5).fill(faq)).subarray(0, 1000000);
-  const text = big.subarray(0, big.lastIndexOf(0x0a) + 1).toString();
-  const expected = nativeFlerp(Buffer.from(text)).toString();
+  const big = Buffer.concat(Array(Math.ceil(size / faq.length)).fill(faq)).subarray(0, size);
+  return big.subarray(0, big.lastIndexOf(0x0a) + 1);
+}
 
-  // A timer on the page's own thread notes the status at every tick: while
-  // the worker translates, the page goes on answering and ticks.
-  await page.evaluate(() => {
-    window.ticksWhileWorking = 0;
-    window.ticker = setInterval(() => {
-      if (document.getElementById('status').textContent === 'Wogking...') window.ticksWhileWorking++;
-    }, 5);
+async function clipboardText() {
+  return page.evaluate(() => navigator.clipboard.readText());
+}
+
+test('1 MB pasted is translated while the page keeps answering; the panes show its beginning, Caupy all of it',
+  async () => {
+    const text = dutchOfSize(1000000).toString();
+    const expected = nativeFlerp(Buffer.from(text)).toString();
+
+    // A timer on the page's own thread notes the status at every tick: while
+    // the worker translates, the page goes on answering and ticks.
+    await page.evaluate(() => {
+      window.ticksWhileWorking = 0;
+      window.ticker = setInterval(() => {
+        if (document.getElementById('status').textContent.startsWith('Wogking...')) window.ticksWhileWorking++;
+      }, 5);
+    });
+    await chromium.browser.defaultBrowserContext().overridePermissions(server.url,
+      ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+    await page.evaluate((pasted) => navigator.clipboard.writeText(pasted), text);
+    await page.$eval('#abn', (element) => { element.value = ''; });
+    await page.focus('#abn');
+    await page.keyboard.down('Control');
+    await page.keyboard.press('v');
+    await page.keyboard.up('Control');
+    await page.waitForFunction(() => document.getElementById('status').textContent === 'Reddy'
+      && document.getElementById('flerp').value.length > 0, { timeout: 120000 });
+    const ticks = await page.evaluate(() => {
+      clearInterval(window.ticker);
+      return window.ticksWhileWorking;
+    });
+    assert.ok(ticks > 0, 'the page did not answer during the translation');
+    const shown = await value('#abn');
+    assert.equal(shown.length, 32768);
+    assert.ok(text.startsWith(shown));
+    assert.ok(expected.startsWith(await value('#flerp')));
+    assert.ok(await page.$eval('#abn', (area) => area.readOnly));
+    assert.match(await page.$eval('#doc-info', (info) => info.textContent), /too big toe edit heah/);
+    await page.click('#copy');
+    await page.waitForFunction(() => document.getElementById('status').textContent === 'Caupied toe de Clipboagt');
+    assert.equal(await clipboardText(), expected);
+
+    await page.click('#new');
+    assert.deepEqual(await page.$eval('#abn', (area) => [area.value, area.readOnly]), ['', false]);
   });
-  await chromium.browser.defaultBrowserContext().overridePermissions(server.url,
-    ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
-  await page.evaluate((pasted) => navigator.clipboard.writeText(pasted), text);
-  await page.$eval('#abn', (element) => { element.value = ''; });
-  await page.focus('#abn');
-  await page.keyboard.down('Control');
-  await page.keyboard.press('v');
-  await page.keyboard.up('Control');
-  await page.waitForFunction(() => document.getElementById('status').textContent === 'Reddy'
-    && document.getElementById('flerp').value.length > 900000, { timeout: 120000 });
-  assert.equal(await value('#abn'), text);
-  const ticks = await page.evaluate(() => {
-    clearInterval(window.ticker);
-    return window.ticksWhileWorking;
+
+test('a 31 MB file loads with progress while the page answers input within 100 ms; Save gives flerp\'s bytes',
+  async () => {
+    const bytes = dutchOfSize(31 * 1024 * 1024);
+    const file = path.join(scratch, 'groot.txt');
+    fs.writeFileSync(file, bytes);
+    const expected = nativeFlerp(bytes);
+
+    // The page notes the keys it is given and the longest time its thread
+    // was held up (the gap between a timer's ticks), and every status shown.
+    await page.evaluate(() => {
+      Object.assign(window, { keys: 0, longestGap: 0, statuses: new Set() });
+      let last = performance.now();
+      window.ticker = setInterval(() => {
+        const now = performance.now();
+        window.longestGap = Math.max(window.longestGap, now - last);
+        last = now;
+        window.statuses.add(document.getElementById('status').textContent);
+      }, 10);
+      document.addEventListener('keydown', () => { window.keys++; });
+    });
+    const started = Date.now();
+    await (await page.$('#open-file')).uploadFile(file);
+    const answers = [];
+    while (await page.$eval('#status', (status) => status.textContent) !== 'Aupened groot.txt') {
+      const sent = Date.now();
+      await page.keyboard.press('Shift');
+      answers.push(Date.now() - sent);
+      assert.ok(Date.now() - started < 120000, 'the file did not open');
+      await new Promise((resolve) => setTimeout(resolve, 20));
+    }
+    const took = Date.now() - started;
+    const { keys, longestGap, statuses } = await page.evaluate(() => {
+      clearInterval(window.ticker);
+      return { keys: window.keys, longestGap: window.longestGap, statuses: [...window.statuses] };
+    });
+    console.log(`# 31 MB: opened and translated in ${took} ms; longest hold-up of the page ${longestGap.toFixed(0)} ms, `
+      + `slowest of ${answers.length} keys ${Math.max(...answers)} ms`);
+    assert.ok(keys >= answers.length && answers.length > 3, `${keys} keys seen of ${answers.length}`);
+    assert.ok(Math.max(...answers) < 100, `a key took ${Math.max(...answers)} ms`);
+    assert.ok(longestGap < 100, `the page was held up for ${longestGap} ms`);
+    assert.ok(statuses.some((status) => /^Wogking\.\.\. [1-9]\d?%$/.test(status)), statuses.join(' | '));
+    assert.ok(bytes.toString().startsWith(await value('#abn')));
+
+    await page.click('#save');
+    assert.ok((await downloaded('groot.txt')).equals(expected));
+    await page.click('#new');
   });
-  assert.ok(ticks > 0, 'the page did not answer during the translation');
-  assert.equal(await value('#flerp'), expected);
-});
 
 test('the page works offline once loaded', async () => {
   await page.evaluate(() => navigator.serviceWorker.ready);
