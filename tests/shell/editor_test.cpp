@@ -870,6 +870,19 @@ void EditorTest::tracePaneShowsWhileAFlagIsOn() {
     spell("#%-l\nwater");
     QVERIFY(!pane->isVisible());
     QCOMPARE(view()->wholeText(), kWater);
+
+    // The Translation dialog calls the engine itself; the window looks once
+    // the Words dialog, which runs it, has closed.
+    QTimer::singleShot(0, [] {
+        QWidget* words = nullptr;
+        QTRY_VERIFY((words = QApplication::activeModalWidget()));
+        std::u32string filled = U"#%+s\nnaar ";  // as the dialog fills in an accent form
+        static_cast<void>(translate_unicode(filled));
+        QTest::keyClick(words, Qt::Key_Escape);
+    });
+    trigger(res::ID_VIEW_WORDS);
+    QVERIFY(pane->isVisible());
+    QCOMPARE(pane->text(), QString("TRAIS s"));
 }
 
 void EditorTest::windowPlacementSurvivesARestart() {
