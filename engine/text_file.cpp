@@ -7,17 +7,16 @@ namespace {
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 }
 
+TextFileForm text_file_form(std::string_view bytes) {
+    if (!is_valid_utf8(bytes)) return {FileEncoding::Windows1252, false};
+    return {FileEncoding::Utf8, bytes.starts_with(kByteOrderMark)};
+}
+
 TextFile decode_text_file(std::string_view bytes) {
-    TextFile file;
-    if (!is_valid_utf8(bytes)) {
-        file.encoding = FileEncoding::Windows1252;
-        file.text = decode_windows_1252(bytes);
-        return file;
-    }
-    file.byte_order_mark = bytes.starts_with(kByteOrderMark);
-    if (file.byte_order_mark) bytes.remove_prefix(kByteOrderMark.size());
-    file.text = decode_utf8(bytes);
-    return file;
+    const TextFileForm form = text_file_form(bytes);
+    bytes.remove_prefix(form.text_start());
+    return {form.encoding, form.byte_order_mark,
+            form.encoding == FileEncoding::Utf8 ? decode_utf8(bytes) : decode_windows_1252(bytes)};
 }
 
 std::optional<std::string> encode_text_file(const TextFile& file) {

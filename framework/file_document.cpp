@@ -47,8 +47,7 @@ UiResult<> FileDocument::open(const QString& path) {
         return reported(failed(QStringLiteral("The file is too large to open.")));
     }
     const DecodedDocument decoded = decode_document(contents.value().bytes);
-    view_->setPlainText(decoded.text);
-    textTransferred();
+    view_->setPlainText(loadedText(decoded.text));
     format_ = decoded.format;
     identity_ = contents.value().identity;
     // Undo must not lead back into the document shown before.

@@ -5,9 +5,9 @@
 // whether to save in UTF-8 what Windows-1252 cannot hold, whether to save a
 // text longer than the editor opens, whether to overwrite a file another
 // program has changed, whether to save under another name what is
-// read-only; and why a file could not be opened or saved. A
-// subclass says what a new document is (onNewDocument) and what follows
-// every load and save (textTransferred).
+// read-only; and why a file could not be opened or saved. A subclass says
+// what a new document is (onNewDocument), what the view shows of a file's
+// text (loadedText) and what follows every save (textTransferred).
 #pragma once
 
 #include <QObject>
@@ -66,7 +66,10 @@ signals:
 
 protected:
     UserPrompts& prompts() const { return prompts_; }
-    // Runs after every load and every save, once the view holds the text.
+    // What the view shows of a file's text: the text itself, unless a
+    // subclass makes it over. The view is filled once, with the result.
+    virtual QString loadedText(const QString& file_text) { return file_text; }
+    // Runs after every save, once the file holds the view's text.
     virtual void textTransferred() {}
 
 private:

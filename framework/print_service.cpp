@@ -129,6 +129,8 @@ UiResult<> PrintService::printOn(QPlainTextEdit& view, QPrinter& printer) {
 }
 
 UiResult<> PrintService::printWithDialog(QPlainTextEdit& view) {
+    // The dialog names its PDF file after the printer's document.
+    printer_->setDocName(document_name_);
     QPrintDialog dialog(printer_.get(), parent_);
     if (view.textCursor().hasSelection())
         dialog.setOption(QAbstractPrintDialog::PrintSelection);

@@ -26,7 +26,9 @@ QString TextView::wholeText() const {
 }
 
 void TextView::setWholeText(const QString& text, Place place) {
-    if (text == wholeText())
+    // The lengths first: a text of another length differs, and needs no
+    // copy out of the view to tell.
+    if (text.size() == document()->characterCount() - 1 && text == wholeText())
         return;
     const Position before = place == Place::Kept ? position() : Position{0, 0, 0, 0};
     QTextCursor cursor(document());

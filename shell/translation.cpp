@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "translate.h"
 #include "user_prompts.h"
 
 namespace {
@@ -38,5 +37,19 @@ QString translated(const QString& text, UserPrompts& prompts, QWidget* parent) {
                         QStringLiteral("The translation stopped at a word or line too long for the "
                                        "scanner.\nThe rest of the text is kept as it was."));
     }
+    TraceFlagsWatch::instance().look();
     return from_code_points(work);
+}
+
+TraceFlagsWatch& TraceFlagsWatch::instance() {
+    static TraceFlagsWatch watch;
+    return watch;
+}
+
+void TraceFlagsWatch::look() {
+    const TraceFlags now = trace_flags();
+    if (now == flags_)
+        return;
+    flags_ = now;
+    emit changed(now);
 }

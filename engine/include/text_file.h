@@ -17,6 +17,16 @@ struct TextFile {
 
 TextFile decode_text_file(std::string_view bytes);
 
+// How decode_text_file reads the bytes, for a caller that decodes them into
+// a text type of its own: the encoding, whether a byte-order mark is set
+// aside, and how many bytes of the start that mark takes.
+struct TextFileForm {
+    FileEncoding encoding = FileEncoding::Utf8;
+    bool byte_order_mark = false;
+    size_t text_start() const { return byte_order_mark ? 3 : 0; }  // EF BB BF
+};
+TextFileForm text_file_form(std::string_view bytes);
+
 // The bytes of the file in its encoding. Fails only for Windows-1252, when
 // the text holds a character that encoding has no byte for.
 std::optional<std::string> encode_text_file(const TextFile& file);

@@ -47,6 +47,16 @@ void lower_engine_text(std::string& text);
 // Empties the three word tables (the editor does so when its view goes).
 void clear_word_tables();
 
+// The three trace flags as the directives of the texts translated so far
+// have left them: all off until a directive switches one on.
+struct TraceFlags {
+    bool rules = false;      // #%+d
+    bool lines = false;      // #%+l
+    bool syllables = false;  // #%+s
+    bool operator==(const TraceFlags&) const = default;
+};
+TraceFlags trace_flags();
+
 // ---- Unicode bridge --------------------------------------------------------
 // Translates Unicode text losslessly: characters Windows-1252 can hold go to
 // the engine as their bytes; every other character (and NUL) is carried as a

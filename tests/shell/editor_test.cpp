@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -14,6 +15,8 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QRadioButton>
@@ -27,6 +30,7 @@
 
 #include "about_box.h"
 #include "file_document.h"
+#include "frame_resources.h"
 #include "main_frame.h"
 #include "rarideve_app.h"
 #include "rarideve_view.h"
@@ -36,6 +40,7 @@
 #include "splash_dialogs.h"
 #include "string_table.h"
 #include "template_dialog.h"
+#include "translation.h"
 #include "word_file.h"
 #include "words_dialog.h"
 
@@ -77,6 +82,7 @@ private slots:
     void scannerLimitIsReportedAndNothingLost();
     void linesWrapWithoutHorizontalScrollBar();
     void resourcesMatchTheTables();
+    void manPageListsEveryKey();
     void barsDockAndToggle();
     void lockIndicatorsFollowTheKeys();
     void wordsAndAboutCommands();
@@ -85,10 +91,12 @@ private slots:
     void contextMenuPeestTranslates();
     void titleMarksUnsavedChanges();
     void statusBarShowsCaretEncodingAndLineEnds();
+    void tracePaneShowsWhileAFlagIsOn();
     void windowPlacementSurvivesARestart();
     void placementThatCannotBeWrittenIsTold();
     void dialogsOpenCentredOverTheFrame();
     void previewShowsThePagesAndClosesWithItsOwnCommand();
+    void saveAsAndPrintOfferTheDocumentsOwnNames();
     void printSetupChangesThePageQuietly();
     void messageBoxesCarryTheProgramTitle();
 
@@ -187,6 +195,17 @@ void EditorTest::openShowsTheTranslatedFileUnmodified() {
     QVERIFY(!document()->isModified());
     QCOMPARE(shownTitle(), QString("water.txt - flerpomaat"));
     QCOMPARE(app_->recentFiles()->entries(), QStringList{path});
+
+    // The view holds the translation only: the file's own text never shows.
+    QStringList shown;
+    connect(view()->document(), &QTextDocument::contentsChanged, this, [&] { shown.append(view()->wholeText()); });
+    prompts_->file_names.push_back(write("huis.txt", "naar huis"));
+    trigger(res::ID_FILE_OPEN);
+    QVERIFY(!shown.isEmpty());
+    for (const QString& text : shown)
+        QVERIFY2(text.isEmpty() || text == QString::fromUtf8("naah hùis"), qPrintable(text));
+    QVERIFY(!document()->isModified());
+    QVERIFY(!view()->document()->isUndoAvailable());
 }
 
 void EditorTest::ctrlAOpensAFileAndSelectsNothing() {
@@ -597,11 +616,34 @@ void EditorTest::resourcesMatchTheTables() {
     for (int indicator : {59137, 59138, 59139})
         indicators.append(frame()->indicatorPane(indicator)->property("indicatorText").toString());
     QCOMPARE(indicators, QStringList({QString::fromUtf8("KAP NâH"), "NUM", "SCRL"}));
-    // The message pane, the caret, encoding and line-end fields, the indicators.
+    // The message pane, the caret, encoding, line-end and trace fields, the indicators.
     const auto panes = frame()->statusBar()->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
-    QCOMPARE(panes.size(), 7);
+    QCOMPARE(panes.size(), 8);
     QVERIFY(frame()->indicatorPane(59137)->x() < frame()->indicatorPane(59138)->x());
     QVERIFY(frame()->indicatorPane(59138)->x() < frame()->indicatorPane(59139)->x());
+}
+
+void EditorTest::manPageListsEveryKey() {
+    QFile page(RARIDEVE_MAN_PAGE);
+    QVERIFY(page.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QString text = QString::fromUtf8(page.readAll());
+    const qsizetype keys_at = text.indexOf("\n.SH KEYS\n");
+    QVERIFY(keys_at >= 0);
+    const QString keys = text.mid(keys_at, text.indexOf("\n.SH ", keys_at + 1) - keys_at);
+    // The keys stand on the line after each ".TP".
+    const QRegularExpression heading("\\.TP\\n\\.BR? ([^\\n]+)");
+    const QRegularExpression key("(?:(?:Ctrl|Shift|Alt)\\+)*(?:F\\d+|Backspace|Delete|Insert|[A-Z](?![a-z]))");
+    QSet<QKeySequence> described;
+    for (const auto& line : heading.globalMatch(keys))
+        for (const auto& name : key.globalMatch(line.captured(1)))
+            described.insert(QKeySequence(name.captured(0), QKeySequence::PortableText));
+    // F6 and Shift+F6 move between the panes of a split view, which is never split.
+    QSet<QKeySequence> bound;
+    for (const auto& accelerator : res::accelerators())
+        if (accelerator.command != res::ID_NEXT_PANE && accelerator.command != res::ID_PREV_PANE)
+            bound.insert(QKeySequence(QString::fromUtf8(accelerator.key.data(), accelerator.key.size()),
+                                      QKeySequence::PortableText));
+    QCOMPARE(described, bound);
 }
 
 void EditorTest::barsDockAndToggle() {
@@ -783,6 +825,66 @@ void EditorTest::statusBarShowsCaretEncodingAndLineEnds() {
             frame()->indicatorPane(res::ID_INDICATOR_CAPS)->x());
 }
 
+void EditorTest::tracePaneShowsWhileAFlagIsOn() {
+    // The flags outlive the editor's windows: every test after this one
+    // starts with them off.
+    const auto all_off = qScopeGuard([] {
+        PromptRecorder quiet;
+        static_cast<void>(translated("#%-d\n#%-l\n#%-s\n", quiet, nullptr));
+    });
+    start();
+    const QLabel* pane = frame()->statusBar()->findChild<QLabel*>("tracePane");
+    QVERIFY(pane);
+    QVERIFY(!pane->isVisible());
+    const auto spell = [this](const QString& text) {
+        view()->setPlainText(text);
+        key(Qt::Key_F5);
+    };
+    activate();
+    spell("#%+s\nwater");
+    QVERIFY(pane->isVisible());
+    QCOMPARE(pane->text(), QString("TRAIS s"));
+    QCOMPARE(pane->toolTip(), QString("Sillabuls an strais: #%-s swiches dem auf"));
+
+    spell("#%+d\nwater");
+    QCOMPARE(pane->text(), QString("TRAIS d s"));
+    QCOMPARE(pane->toolTip(), QString("Rool naims: #%-d swiches dem auf\nSillabuls an strais: #%-s swiches dem auf"));
+
+    // Still on for a file opened later, and in a window made later.
+    prompts_->answers.push_back(Answer::No);
+    prompts_->file_names.push_back(write("naar.txt", "naar"));
+    trigger(res::ID_FILE_OPEN);
+    QVERIFY(view()->wholeText().contains("[translate(naar)]naah"));
+    QVERIFY(pane->isVisible());
+    restart();
+    pane = frame()->statusBar()->findChild<QLabel*>("tracePane");
+    QVERIFY(pane->isVisible());
+    QCOMPARE(pane->text(), QString("TRAIS d s"));
+
+    activate();
+    spell("#%-s\nwater");
+    QCOMPARE(pane->text(), QString("TRAIS d"));
+    spell("#%+l\n#%-d\nwater");
+    QCOMPARE(pane->text(), QString("TRAIS l"));
+    QCOMPARE(pane->toolTip(), QString("Rool numbâhs: #%-l swiches dem auf"));
+    spell("#%-l\nwater");
+    QVERIFY(!pane->isVisible());
+    QCOMPARE(view()->wholeText(), kWater);
+
+    // The Translation dialog calls the engine itself; the window looks once
+    // the Words dialog, which runs it, has closed.
+    QTimer::singleShot(0, [] {
+        QWidget* words = nullptr;
+        QTRY_VERIFY((words = QApplication::activeModalWidget()));
+        std::u32string filled = U"#%+s\nnaar ";  // as the dialog fills in an accent form
+        static_cast<void>(translate_unicode(filled));
+        QTest::keyClick(words, Qt::Key_Escape);
+    });
+    trigger(res::ID_VIEW_WORDS);
+    QVERIFY(pane->isVisible());
+    QCOMPARE(pane->text(), QString("TRAIS s"));
+}
+
 void EditorTest::windowPlacementSurvivesARestart() {
     start();
     frame()->resize(500, 400);
@@ -928,6 +1030,39 @@ void EditorTest::previewShowsThePagesAndClosesWithItsOwnCommand() {
     QCOMPARE(seen.two_page_mode, QPrintPreviewWidget::FacingPagesView);
     QVERIFY(!QApplication::activeModalWidget());
     QVERIFY(read_file(config_->wordFile()).contains("PreviewPages=2"));
+}
+
+void EditorTest::saveAsAndPrintOfferTheDocumentsOwnNames() {
+    QVERIFY(QDir(config_->path("")).mkdir("letters"));
+    const QString path = write("letters/water.txt", "water");
+    start(open_file(path));
+    trigger(res::ID_FILE_SAVE_AS);
+    QCOMPARE(prompts_->suggestions, QStringList{path});
+
+    // The file dialog that suggestion opens: in the document's folder, on its name.
+    QString folder, name;
+    QTimer::singleShot(0, [&] {
+        QFileDialog* dialog = nullptr;
+        QTRY_VERIFY((dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())));
+        folder = dialog->directory().absolutePath();
+        name = dialog->findChild<QLineEdit*>("fileNameEdit")->text();
+        dialog->reject();
+    });
+    QCOMPARE(UserPrompts().fileName(frame(), FileNamePrompt::SaveAs, path), QString());
+    QCOMPARE(folder, config_->path("letters"));
+    QCOMPARE(name, QString("water.txt"));
+
+    // The print dialog's printer carries the document's name, which names its PDF file.
+    QString document_name;
+    QTimer::singleShot(0, [&] {
+        QPrintDialog* dialog = nullptr;
+        QTRY_VERIFY((dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget())));
+        document_name = dialog->printer()->docName();
+        dialog->reject();
+    });
+    trigger(res::ID_FILE_PRINT);
+    QCOMPARE(document_name, QString("water.txt"));
+    QVERIFY(prompts_->prompts.isEmpty());
 }
 
 // What Qt logs meanwhile: nothing, in normal use.

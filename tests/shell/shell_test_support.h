@@ -36,8 +36,9 @@ public:
         prompts.append(prompt);
         return take(answers, Answer::Cancel);
     }
-    QString fileName(QWidget*, FileNamePrompt kind, const QString&) override {
+    QString fileName(QWidget*, FileNamePrompt kind, const QString& suggested) override {
         file_prompts.append(kind);
+        suggestions.append(suggested);
         return take(file_names, QString());
     }
 
@@ -50,6 +51,7 @@ public:
 
     QList<Prompt> prompts;
     QList<FileNamePrompt> file_prompts;
+    QStringList suggestions;  // what each file prompt suggested
     std::deque<Answer> answers;
     std::deque<QString> file_names;
 
