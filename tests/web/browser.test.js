@@ -1,7 +1,8 @@
 // The web page in headless Chromium: typing Dutch, a user word surviving a
-// reload, a Windows-1252 file opened and saved back in Windows-1252, 1 MB
-// pasted while the page keeps answering, and the page working offline once
-// loaded. Run by scripts/web --test with FLERP (the native filter) and SITE
+// reload, a Windows-1252 file opened and saved back in Windows-1252, word
+// pairs changed in two tabs at once, a worker that dies, word-file imports,
+// 1 MB pasted and 31 MB opened while the page keeps answering, and the page
+// working offline once loaded. Run by scripts/web --test with FLERP (the native filter) and SITE
 // (the built site) set; expected texts come from flerp itself.
 'use strict';
 
@@ -126,6 +127,131 @@ test('a Windows-1252 file opens and saves back in Windows-1252', async () => {
   assert.match(await page.$eval('#doc-info', (info) => info.textContent), /Windows-1252/);
   await page.click('#save');
   assert.ok((await downloaded('brief.txt')).equals(nativeFlerp(bytes)));
+});
+
+const listed = (tab) => tab.$eval('#word-list', (list) => [...list.options].map((option) => option.text).join(' | '));
+
+// Adds a full-word pair through the Wogts and Translation dialogs.
+async function addPair(tab, abn, accent) {
+  await tab.bringToFront();
+  await tab.click('#words-open');
+  await tab.click('#word-add');
+  await tab.$eval('#pair-abn', (field, text) => { field.value = text; }, abn);
+  await tab.$eval('#pair-accent', (field, text) => { field.value = text; }, accent);
+  await tab.click('#pair-full');
+  await tab.click('#pair-ok');
+  await tab.waitForFunction(() => !document.getElementById('translation').open);
+  await tab.click('#words-close');
+}
+
+async function deletePair(tab, item) {
+  await tab.bringToFront();
+  await tab.click('#words-open');
+  const index = await tab.$eval('#word-list', (list, text) => [...list.options].findIndex((o) => o.text === text), item);
+  await tab.select('#word-list', String(index));
+  await tab.click('#word-delete');
+  await tab.waitForFunction((text) => ![...document.getElementById('word-list').options].some((o) => o.text === text),
+    {}, item);
+  await tab.click('#words-close');
+}
+
+test('two tabs adding and deleting word pairs keep each other\'s pairs and follow each other', async () => {
+  const other = await chromium.browser.newPage();
+  try {
+    await other.goto(server.url);
+    // Deaf to the other tab for a start, so that its list is as old as can
+    // be: its change is made to the pairs as stored all the same.
+    await other.evaluate(() => window.removeEventListener('storage', onStorage));
+    await addPair(page, 'kat', 'poesje');
+    assert.equal(await listed(other), '');
+    await addPair(other, 'hond', 'woefje');
+    const stored = await page.evaluate(() => JSON.parse(localStorage.getItem('rarideve.wogts')));
+    assert.deepEqual(stored.map(({ abn }) => abn).sort(), ['hond', 'kat']);
+    await page.waitForFunction(() => document.getElementById('word-list').options.length === 2);
+    assert.equal(await listed(page), 'hond / woefje | kat / poesje');
+
+    // Now listening, the other tab follows this one's changes.
+    await other.evaluate(() => window.addEventListener('storage', onStorage));
+    await addPair(page, 'muis', 'piep');
+    await other.waitForFunction(() => document.getElementById('word-list').options.length === 3);
+    const dutch = 'De kat, de hond en de muis.';
+    const ini = path.join(scratch, 'Rarideve.ini');
+    fs.writeFileSync(ini, '[Flerps Wogts]\nFhond#woefje\nFkat#poesje\nFmuis#piep\n');
+    const expected = nativeFlerp(Buffer.from(dutch), [`--words=${ini}`]).toString();
+    await other.bringToFront();
+    await other.$eval('#abn', (area, text) => {
+      area.value = text;
+      area.dispatchEvent(new Event('input'));
+    }, dutch);
+    await other.waitForFunction((text) => document.getElementById('flerp').value === text, {}, expected);
+
+    await deletePair(other, 'kat / poesje');
+    await page.waitForFunction(() => document.getElementById('word-list').options.length === 2);
+    assert.equal(await listed(page), 'hond / woefje | muis / piep');
+    await deletePair(page, 'hond / woefje');
+    await deletePair(page, 'muis / piep');
+    await other.waitForFunction(() => document.getElementById('word-list').options.length === 0);
+  } finally {
+    await other.close();
+    await page.bringToFront();
+  }
+});
+
+test('a worker that dies fails its call, the user is told, and a new worker takes over', async () => {
+  const workers = () => page.workers().filter((worker) => worker.url().endsWith('/worker.js'));
+  assert.equal(workers().length, 1);
+  await workers()[0].evaluate(() => close());
+  await typeAbn('Ik ga naar huis.');
+  await page.waitForFunction(() => document.getElementById('status').textContent
+    .startsWith('De translation feild: de wogkâh stopped. A new one has stagted'), { timeout: 30000 });
+  const dutch = 'De kat zit op de mat.';
+  await typeAbn(dutch);
+  await accentBecomes(nativeFlerp(Buffer.from(dutch)).toString());
+  assert.equal(workers().length, 1);
+});
+
+test('an import refuses a file without the word section, asks before it replaces, and can merge', async () => {
+  const file = (name, text) => {
+    fs.writeFileSync(path.join(scratch, name), text);
+    return path.join(scratch, name);
+  };
+  const importFile = async (name, text) => {
+    await (await page.$('#words-import')).uploadFile(file(name, text));
+  };
+  const wordsStatus = () => page.$eval('#words-status', (status) => status.textContent);
+  const question = () => page.$eval('#import-question', (dialog) => dialog.open);
+  await addPair(page, 'kat', 'poesje');
+  await page.click('#words-open');
+
+  await importFile('brief.txt', 'De kat zit op de mat.\n');
+  await page.waitForFunction(() => document.getElementById('words-status').textContent !== '');
+  assert.equal(await wordsStatus(), 'brief.txt is no wogt file: it holds no [Flerps Wogts] section. Noting impaugted.');
+  assert.equal(await question(), false);
+  assert.equal(await listed(page), 'kat / poesje');
+
+  const words = '[Flerps Wogts]\nFhond#woefje\nFkat#poesje\n';
+  await importFile('Rarideve.ini', words);
+  await page.waitForFunction(() => document.getElementById('import-question').open);
+  assert.equal(await page.$eval('#import-text', (text) => text.textContent),
+    'De lis holds 1 wogts. Add de 2 wogts of Rarideve.ini toe dem, or reiplais dem all?');
+  await page.click('#import-cancel');
+  await page.waitForFunction(() => document.getElementById('words-status').textContent === 'Noting impaugted');
+  assert.equal(await listed(page), 'kat / poesje');
+
+  await importFile('Rarideve.ini', words);
+  await page.waitForFunction(() => document.getElementById('import-question').open);
+  await page.click('#import-merge');
+  await page.waitForFunction(() => document.getElementById('word-list').options.length === 2);
+  assert.equal(await listed(page), 'hond / woefje | kat / poesje');
+
+  await importFile('Rarideve.ini', '[Flerps Wogts]\nPje#tje\n');
+  await page.waitForFunction(() => document.getElementById('import-question').open);
+  await page.click('#import-replace');
+  await page.waitForFunction(() => document.getElementById('word-list').options.length === 1);
+  assert.equal(await listed(page), 'je / tje');
+  assert.equal(await wordsStatus(), '1 wogts impaugted from Rarideve.ini');
+  await page.click('#words-close');
+  await deletePair(page, 'je / tje');
 });
 
 function dutchOfSize(size) {
