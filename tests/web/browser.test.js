@@ -1,8 +1,9 @@
 // The web page in headless Chromium: typing Dutch, a user word surviving a
 // reload, a Windows-1252 file opened and saved back in Windows-1252, word
 // pairs changed in two tabs at once, a worker that dies, word-file imports,
-// 1 MB pasted and 31 MB opened while the page keeps answering, and the page
-// working offline once loaded. Run by scripts/web --test with FLERP (the native filter) and SITE
+// 1 MB pasted and 31 MB opened while the page keeps answering, a shared
+// link, the accent read aloud, a word explained, and the page working
+// offline once loaded. Run by scripts/web --test with FLERP (the native filter) and SITE
 // (the built site) set; expected texts come from flerp itself.
 'use strict';
 
@@ -353,6 +354,109 @@ test('a 31 MB file loads with progress while the page answers input within 100 m
     assert.ok((await downloaded('groot.txt')).equals(expected));
     await page.click('#new');
   });
+
+test('a shared link carries the text in its fragment and shows text and accent in a new browser, also offline',
+  async () => {
+    const dutch = 'Ik ga morgen naar huis, want het water is koud.\nTot morgen!';
+    const expected = nativeFlerp(Buffer.from(dutch)).toString();
+    await chromium.browser.defaultBrowserContext().overridePermissions(server.url,
+      ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+    await typeAbn(dutch);
+    await accentBecomes(expected);
+    await page.click('#share');
+    await page.waitForFunction(() => document.getElementById('status').textContent.startsWith('De link toe dis text'));
+    const link = await clipboardText();
+    const url = new URL(link);
+    assert.equal(url.origin + url.pathname, server.url);
+    assert.equal(url.search, '');
+    assert.equal(decodeURIComponent(url.hash.slice('#abn='.length)), dutch);
+    assert.equal(await page.evaluate(() => location.href), link);
+
+    const context = await chromium.browser.createBrowserContext();
+    try {
+      const tab = await context.newPage();
+      const shows = () => tab.waitForFunction((abn, flerp) => document.getElementById('abn').value === abn
+        && document.getElementById('flerp').value === flerp, { timeout: 30000 }, dutch, expected);
+      await tab.goto(link);
+      await shows();
+      await tab.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 30000 });
+      await tab.setOfflineMode(true);
+      await tab.reload();
+      await shows();
+    } finally {
+      await context.close();
+    }
+  });
+
+test('Lissen reads the accent in a Dutch voice, and is off, saying why, without one', async () => {
+  const stubbedVoices = async (voices) => {
+    const tab = await chromium.browser.newPage();
+    await tab.evaluateOnNewDocument((list) => {
+      window.spoken = [];
+      speechSynthesis.getVoices = () => list;
+      speechSynthesis.speak = (utterance) => window.spoken.push([utterance.text, utterance.voice.name, utterance.lang]);
+      window.SpeechSynthesisUtterance = class { constructor(text) { this.text = text; } };
+    }, voices);
+    await tab.goto(server.url);
+    return tab;
+  };
+  const english = { name: 'Daniel', lang: 'en-GB' };
+  const button = (tab) => tab.$eval('#hear', (hear) => [hear.disabled, hear.title]);
+
+  const without = await stubbedVoices([english]);
+  assert.deepEqual(await button(without), [true, 'Dis browsâh has no Dutch voice toe read de Flerp text aloud']);
+  await without.close();
+
+  const withDutch = await stubbedVoices([english, { name: 'Ellen', lang: 'nl-BE' }]);
+  try {
+    assert.deepEqual(await button(withDutch), [false, 'Read de Flerp text aloud (Ellen)']);
+    await withDutch.focus('#abn');
+    await withDutch.keyboard.type('Het water is koud.');
+    await withDutch.waitForFunction(() => document.getElementById('flerp').value !== ''
+      && document.getElementById('status').textContent === 'Reddy');
+    await withDutch.click('#hear');
+    const heard = nativeFlerp(Buffer.from('Het water is koud.')).toString();
+    assert.deepEqual(await withDutch.evaluate(() => window.spoken), [[heard, 'Ellen', 'nl-BE']]);
+  } finally {
+    await withDutch.close();
+    await page.bringToFront();
+  }
+});
+
+test('a word of the accent, clicked, is explained beside the text: its rules and pairs', async () => {
+  await addPair(page, 'kat', 'poesje');
+  const dutch = 'De kat gaat morgen naar huis.';
+  const ini = path.join(scratch, 'Rarideve.ini');
+  fs.writeFileSync(ini, '[Flerps Wogts]\nFkat#poesje\n');
+  const accent = nativeFlerp(Buffer.from(dutch), [`--words=${ini}`]).toString();
+  await typeAbn(dutch);
+  await accentBecomes(accent);
+  const flerpBefore = await value('#flerp');
+
+  // A click in the middle of the word's first letter (the pane holds one
+  // line, in a font of fixed width).
+  const explained = async (word) => {
+    const { x, y } = await page.$eval('#flerp', (area, index) => {
+      const style = getComputedStyle(area);
+      const context = document.createElement('canvas').getContext('2d');
+      context.font = `${style.fontSize} ${style.fontFamily}`;
+      const box = area.getBoundingClientRect();
+      const left = box.left + parseFloat(style.borderLeftWidth) + parseFloat(style.paddingLeft);
+      const top = box.top + parseFloat(style.borderTopWidth) + parseFloat(style.paddingTop);
+      return { x: left + context.measureText('x').width * (index + 0.5), y: top + parseFloat(style.lineHeight) / 2 };
+    }, accent.indexOf(word));
+    await page.mouse.click(x, y);
+    await page.waitForFunction((text) => document.getElementById('why-hint').textContent === `Wai "${text}"?`,
+      { timeout: 10000 }, word);
+    return page.$$eval('#why-rules li', (items) => items.map((item) => item.textContent));
+  };
+  assert.deepEqual(await explained('poesje'), ['Full wogt "kat" → "poesje", from youah Wogts']);
+  assert.deepEqual(await explained('naah'), ['Full wogt "naar" → "naah"']);
+  assert.match((await explained('morge'))[0], /^Rule \d+ \(en\): "en" → "e"$/);
+  // Beside the text, never in it.
+  assert.equal(await value('#flerp'), flerpBefore);
+  await deletePair(page, 'kat / poesje');
+});
 
 test('the page works offline once loaded', async () => {
   await page.evaluate(() => navigator.serviceWorker.ready);

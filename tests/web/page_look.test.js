@@ -103,7 +103,7 @@ test('buttons have their whole names despite the underlined access key', async (
     (node.children || []).forEach(walk);
   };
   walk(await page.accessibility.snapshot());
-  for (const name of ['New', 'Aupe...', 'Save', 'Caupy', 'Wogts...']) assert.ok(names.includes(name), names.join(', '));
+  for (const name of ['New', 'Aupe...', 'Save', 'Caupy', 'Wogts...', 'Sheah', 'Lissen']) assert.ok(names.includes(name), names.join(', '));
   assert.ok(names.every((name) => !/^\S \S/.test(name)), names.join(', '));
 });
 
