@@ -3,8 +3,9 @@
 // pairs changed in two tabs at once, a worker that dies, word-file imports,
 // 1 MB pasted and 31 MB opened while the page keeps answering, a shared
 // link, the accent read aloud, a word explained, and the page working
-// offline once loaded. Run by scripts/web --test with FLERP (the native filter) and SITE
-// (the built site) set; expected texts come from flerp itself.
+// offline once loaded. Run by scripts/web --test with FLERP (the native
+// filter) and SITE (the built site) set; expected texts come from flerp
+// itself.
 'use strict';
 
 const assert = require('node:assert/strict');
@@ -200,11 +201,12 @@ test('two tabs adding and deleting word pairs keep each other\'s pairs and follo
 
 test('a worker that dies fails its call, the user is told, and a new worker takes over', async () => {
   const workers = () => page.workers().filter((worker) => worker.url().endsWith('/worker.js'));
+  for (let i = 0; i < 100 && workers().length === 0; i++) await new Promise((resolve) => setTimeout(resolve, 50));
   assert.equal(workers().length, 1);
   await workers()[0].evaluate(() => close());
   await typeAbn('Ik ga naar huis.');
   await page.waitForFunction(() => document.getElementById('status').textContent
-    .startsWith('De translation feild: de wogkâh stopped. A new one has stagted'), { timeout: 30000 });
+    .startsWith('De translation feild: de wogkâh stopped, and a new one takes ovâh'), { timeout: 30000 });
   const dutch = 'De kat zit op de mat.';
   await typeAbn(dutch);
   await accentBecomes(nativeFlerp(Buffer.from(dutch)).toString());

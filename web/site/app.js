@@ -23,7 +23,7 @@ const WHITE_SPACE = ' \t\n\v\f\r';
 // under a second; a large translation reports its progress as it goes.
 const WORKER_SILENCE_MS = 8000;
 const PING_EVERY_MS = 1000;
-const WORKER_DIED = 'de wogkâh stopped. A new one has stagted: change de text or a Trace switch toe try again';
+const WORKER_DIED = 'de wogkâh stopped, and a new one takes ovâh: change de text or a Trace switch toe try again';
 
 const engineWorker = { worker: null, waiting: new Map(), lastId: 0, heard: 0, watch: 0 };
 
