@@ -425,7 +425,7 @@ test('Lissen reads the accent in a Dutch voice, and is off, saying why, without 
   }
 });
 
-test('a word of the accent, clicked, is explained beside the text: its rules and pairs', async () => {
+test('a word of the accent, clicked or reached by the arrow keys, is explained beside the text: its rules and pairs', async () => {
   await addPair(page, 'kat', 'poesje');
   const dutch = 'De kat gaat morgen naar huis.';
   const ini = path.join(scratch, 'Rarideve.ini');
@@ -455,6 +455,14 @@ test('a word of the accent, clicked, is explained beside the text: its rules and
   assert.deepEqual(await explained('poesje'), ['Full wogt "kat" → "poesje", from youah Wogts']);
   assert.deepEqual(await explained('naah'), ['Full wogt "naar" → "naah"']);
   assert.match((await explained('morge'))[0], /^Rule \d+ \(en\): "en" → "e"$/);
+
+  // From the keyboard: the arrow keys select one word after another.
+  await page.$eval('#flerp', (area) => area.setSelectionRange(0, 0));
+  for (let i = 0; i < 5; i++) await page.keyboard.press('ArrowRight');
+  await page.keyboard.press('ArrowLeft');
+  await page.waitForFunction(() => document.getElementById('why-hint').textContent === 'Wai "morge"?');
+  assert.deepEqual(await page.$eval('#flerp', (area) => area.value.slice(area.selectionStart, area.selectionEnd)),
+    'morge');
   // Beside the text, never in it.
   assert.equal(await value('#flerp'), flerpBefore);
   await deletePair(page, 'kat / poesje');

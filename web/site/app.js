@@ -396,8 +396,9 @@ function hearAccent() {
 // ---- Wai?: the rules and pairs behind a word --------------------------------
 
 // The trace of the text on the page, taken apart; made once for each text
-// (and pairs) the accent belongs to, when a word is first asked about.
-const why = { request: null, trace: null };
+// (and pairs) the accent belongs to, when a word is first asked about. The
+// hint is what the panel says while no word is chosen.
+const why = { request: null, trace: null, hint: $('why-hint').textContent };
 
 async function currentTrace() {
   const request = translation.shown;
@@ -443,12 +444,26 @@ async function explainCaret() {
     const trace = await currentTrace();
     if (trace.plain.trimEnd() !== $('flerp').value.trimEnd()) return;  // the text changed meanwhile
     const found = explainWord(trace, offset);
-    if (!found) showWhy('Tap or click a wogt of de Flerp text toe see which rules and wogt pairs made it.', []);
+    if (!found) showWhy(why.hint, []);
     else if (found.rules.length === 0) showWhy(`"${found.word}": no rule changed it.`, []);
     else showWhy(`Wai "${found.word}"?`, found.rules.map(whyLine));
   } catch (error) {
     showWhy(`Wai? feild: ${error.message}`, []);
   }
+}
+
+// A browser need not move the caret in a read-only text, so the arrow keys
+// step the Flerp pane's selection from word to word, each word explained.
+function stepWord(event) {
+  if (!['ArrowLeft', 'ArrowRight'].includes(event.key) || event.shiftKey || event.ctrlKey || event.altKey
+    || event.metaKey) return;
+  const area = $('flerp');
+  const forward = event.key === 'ArrowRight';
+  const word = wordBeside(area.value, forward ? area.selectionEnd : area.selectionStart, forward);
+  if (!word) return;
+  event.preventDefault();
+  area.setSelectionRange(word.start, word.end);
+  explainCaret();
 }
 
 // ---- The user's word pairs --------------------------------------------------
@@ -711,7 +726,8 @@ function wireDocument() {
   $('share').addEventListener('click', shareText);
   $('hear').addEventListener('click', hearAccent);
   if ('speechSynthesis' in window) speechSynthesis.addEventListener('voiceschanged', showVoice);
-  for (const type of ['click', 'keyup', 'select']) $('flerp').addEventListener(type, explainCaret);
+  $('flerp').addEventListener('click', explainCaret);
+  $('flerp').addEventListener('keydown', stepWord);
   for (const letter of 'dls') {
     $(`trace-${letter}`).addEventListener('change', () => {
       saveTraceSwitches();

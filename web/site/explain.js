@@ -49,6 +49,25 @@ function wordAt(plain, offset) {
   return { word: plain.slice(start, end), start, end };
 }
 
+// The next word after offset (forward) or the one before it: { start,
+// end }, or null.
+function wordBeside(text, offset, forward) {
+  const isWord = (i) => WORD_CHARACTER.test(text[i] || '');
+  let at = offset;
+  if (forward) {
+    while (at < text.length && !isWord(at)) at++;
+    if (at === text.length) return null;
+    const start = at;
+    while (at < text.length && isWord(at)) at++;
+    return { start, end: at };
+  }
+  while (at > 0 && !isWord(at - 1)) at--;
+  if (at === 0) return null;
+  const end = at;
+  while (at > 0 && isWord(at - 1)) at--;
+  return { start: at, end };
+}
+
 // The rules that made the word at offset: those whose piece overlaps it,
 // and those that emitted nothing within it or at its end (a dropped
 // ending). The rule that copies a character unchanged (".") is left out.
@@ -67,4 +86,4 @@ function explainWord({ plain, marks }, offset) {
   return { word: found.word, rules };
 }
 
-if (typeof module !== 'undefined') module.exports = { takeTraceApart, explainWord };
+if (typeof module !== 'undefined') module.exports = { takeTraceApart, explainWord, wordBeside };
