@@ -143,7 +143,7 @@ EMSCRIPTEN_KEEPALIVE int web_result_encoding() { return result.encoding == FileE
 EMSCRIPTEN_KEEPALIVE int web_result_byte_order_mark() { return result.byte_order_mark; }
 
 // Room for up to size bytes of text in the result buffer, which the page
-// writes into and web_translate then translates in place: a text crosses
+// writes into and web_translate then translates: a text crosses
 // into the module once. The last result is given up for it.
 EMSCRIPTEN_KEEPALIVE char* web_input(size_t size) {
     result = {};
@@ -154,9 +154,8 @@ EMSCRIPTEN_KEEPALIVE char* web_input(size_t size) {
 // Translates the first size bytes written into web_input's room as a whole
 // text file, as the filter does: UTF-8 or Windows-1252 by content, a
 // byte-order mark set aside, the input's trailing white space kept, the
-// result in the input's encoding. 0 when complete, 1 when a scanner limit
-// left the rest of the text untranslated.
-// On the way it reports its progress (report_progress).
+// result in the input's encoding, reporting its progress on the way. 0 when
+// complete, 1 when a scanner limit left the rest of the text untranslated.
 EMSCRIPTEN_KEEPALIVE int web_translate(size_t size) {
     const std::string input = std::move(result.bytes);
     result = {};

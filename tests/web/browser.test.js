@@ -1,8 +1,11 @@
 // The web page in headless Chromium: typing Dutch, a user word surviving a
-// reload, a Windows-1252 file opened and saved back in Windows-1252, 1 MB
-// pasted while the page keeps answering, and the page working offline once
-// loaded. Run by scripts/web --test with FLERP (the native filter) and SITE
-// (the built site) set; expected texts come from flerp itself.
+// reload, a Windows-1252 file opened and saved back in Windows-1252, word
+// pairs changed in two tabs at once, a worker that dies, word-file imports,
+// 1 MB pasted and 31 MB opened while the page keeps answering, a shared
+// link, the accent read aloud, a word explained, and the page working
+// offline once loaded. Run by scripts/web --test with FLERP (the native
+// filter) and SITE (the built site) set; expected texts come from flerp
+// itself.
 'use strict';
 
 const assert = require('node:assert/strict');
@@ -128,6 +131,132 @@ test('a Windows-1252 file opens and saves back in Windows-1252', async () => {
   assert.ok((await downloaded('brief.txt')).equals(nativeFlerp(bytes)));
 });
 
+const listed = (tab) => tab.$eval('#word-list', (list) => [...list.options].map((option) => option.text).join(' | '));
+
+// Adds a full-word pair through the Wogts and Translation dialogs.
+async function addPair(tab, abn, accent) {
+  await tab.bringToFront();
+  await tab.click('#words-open');
+  await tab.click('#word-add');
+  await tab.$eval('#pair-abn', (field, text) => { field.value = text; }, abn);
+  await tab.$eval('#pair-accent', (field, text) => { field.value = text; }, accent);
+  await tab.click('#pair-full');
+  await tab.click('#pair-ok');
+  await tab.waitForFunction(() => !document.getElementById('translation').open);
+  await tab.click('#words-close');
+}
+
+async function deletePair(tab, item) {
+  await tab.bringToFront();
+  await tab.click('#words-open');
+  const index = await tab.$eval('#word-list', (list, text) => [...list.options].findIndex((o) => o.text === text), item);
+  await tab.select('#word-list', String(index));
+  await tab.click('#word-delete');
+  await tab.waitForFunction((text) => ![...document.getElementById('word-list').options].some((o) => o.text === text),
+    {}, item);
+  await tab.click('#words-close');
+}
+
+test('two tabs adding and deleting word pairs keep each other\'s pairs and follow each other', async () => {
+  const other = await chromium.browser.newPage();
+  try {
+    await other.goto(server.url);
+    // Deaf to the other tab for a start, so that its list is as old as can
+    // be: its change is made to the pairs as stored all the same.
+    await other.evaluate(() => window.removeEventListener('storage', onStorage));
+    await addPair(page, 'kat', 'poesje');
+    assert.equal(await listed(other), '');
+    await addPair(other, 'hond', 'woefje');
+    const stored = await page.evaluate(() => JSON.parse(localStorage.getItem('rarideve.wogts')));
+    assert.deepEqual(stored.map(({ abn }) => abn).sort(), ['hond', 'kat']);
+    await page.waitForFunction(() => document.getElementById('word-list').options.length === 2);
+    assert.equal(await listed(page), 'hond / woefje | kat / poesje');
+
+    // Now listening, the other tab follows this one's changes.
+    await other.evaluate(() => window.addEventListener('storage', onStorage));
+    await addPair(page, 'muis', 'piep');
+    await other.waitForFunction(() => document.getElementById('word-list').options.length === 3);
+    const dutch = 'De kat, de hond en de muis.';
+    const ini = path.join(scratch, 'Rarideve.ini');
+    fs.writeFileSync(ini, '[Flerps Wogts]\nFhond#woefje\nFkat#poesje\nFmuis#piep\n');
+    const expected = nativeFlerp(Buffer.from(dutch), [`--words=${ini}`]).toString();
+    await other.bringToFront();
+    await other.$eval('#abn', (area, text) => {
+      area.value = text;
+      area.dispatchEvent(new Event('input'));
+    }, dutch);
+    await other.waitForFunction((text) => document.getElementById('flerp').value === text, {}, expected);
+
+    await deletePair(other, 'kat / poesje');
+    await page.waitForFunction(() => document.getElementById('word-list').options.length === 2);
+    assert.equal(await listed(page), 'hond / woefje | muis / piep');
+    await deletePair(page, 'hond / woefje');
+    await deletePair(page, 'muis / piep');
+    await other.waitForFunction(() => document.getElementById('word-list').options.length === 0);
+  } finally {
+    await other.close();
+    await page.bringToFront();
+  }
+});
+
+test('a worker that dies fails its call, the user is told, and a new worker takes over', async () => {
+  const workers = () => page.workers().filter((worker) => worker.url().endsWith('/worker.js'));
+  for (let i = 0; i < 100 && workers().length === 0; i++) await new Promise((resolve) => setTimeout(resolve, 50));
+  assert.equal(workers().length, 1);
+  await workers()[0].evaluate(() => close());
+  await typeAbn('Ik ga naar huis.');
+  await page.waitForFunction(() => document.getElementById('status').textContent
+    .startsWith('De translation feild: de wogkâh stopped, and a new one takes ovâh'), { timeout: 30000 });
+  const dutch = 'De kat zit op de mat.';
+  await typeAbn(dutch);
+  await accentBecomes(nativeFlerp(Buffer.from(dutch)).toString());
+  assert.equal(workers().length, 1);
+});
+
+test('an import refuses a file without the word section, asks before it replaces, and can merge', async () => {
+  const file = (name, text) => {
+    fs.writeFileSync(path.join(scratch, name), text);
+    return path.join(scratch, name);
+  };
+  const importFile = async (name, text) => {
+    await (await page.$('#words-import')).uploadFile(file(name, text));
+  };
+  const wordsStatus = () => page.$eval('#words-status', (status) => status.textContent);
+  const question = () => page.$eval('#import-question', (dialog) => dialog.open);
+  await addPair(page, 'kat', 'poesje');
+  await page.click('#words-open');
+
+  await importFile('brief.txt', 'De kat zit op de mat.\n');
+  await page.waitForFunction(() => document.getElementById('words-status').textContent !== '');
+  assert.equal(await wordsStatus(), 'brief.txt is no wogt file: it holds no [Flerps Wogts] section. Noting impaugted.');
+  assert.equal(await question(), false);
+  assert.equal(await listed(page), 'kat / poesje');
+
+  const words = '[Flerps Wogts]\nFhond#woefje\nFkat#poesje\n';
+  await importFile('Rarideve.ini', words);
+  await page.waitForFunction(() => document.getElementById('import-question').open);
+  assert.equal(await page.$eval('#import-text', (text) => text.textContent),
+    'De lis holds 1 wogts. Add de 2 wogts of Rarideve.ini toe dem, or reiplais dem all?');
+  await page.click('#import-cancel');
+  await page.waitForFunction(() => document.getElementById('words-status').textContent === 'Noting impaugted');
+  assert.equal(await listed(page), 'kat / poesje');
+
+  await importFile('Rarideve.ini', words);
+  await page.waitForFunction(() => document.getElementById('import-question').open);
+  await page.click('#import-merge');
+  await page.waitForFunction(() => document.getElementById('word-list').options.length === 2);
+  assert.equal(await listed(page), 'hond / woefje | kat / poesje');
+
+  await importFile('Rarideve.ini', '[Flerps Wogts]\nPje#tje\n');
+  await page.waitForFunction(() => document.getElementById('import-question').open);
+  await page.click('#import-replace');
+  await page.waitForFunction(() => document.getElementById('word-list').options.length === 1);
+  assert.equal(await listed(page), 'je / tje');
+  assert.equal(await wordsStatus(), '1 wogts impaugted from Rarideve.ini');
+  await page.click('#words-close');
+  await deletePair(page, 'je / tje');
+});
+
 function dutchOfSize(size) {
   const faq = zlib.gunzipSync(fs.readFileSync(FAQ));
   const big = Buffer.concat(Array(Math.ceil(size / faq.length)).fill(faq)).subarray(0, size);
@@ -227,6 +356,117 @@ test('a 31 MB file loads with progress while the page answers input within 100 m
     assert.ok((await downloaded('groot.txt')).equals(expected));
     await page.click('#new');
   });
+
+test('a shared link carries the text in its fragment and shows text and accent in a new browser, also offline',
+  async () => {
+    const dutch = 'Ik ga morgen naar huis, want het water is koud.\nTot morgen!';
+    const expected = nativeFlerp(Buffer.from(dutch)).toString();
+    await chromium.browser.defaultBrowserContext().overridePermissions(server.url,
+      ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+    await typeAbn(dutch);
+    await accentBecomes(expected);
+    await page.click('#share');
+    await page.waitForFunction(() => document.getElementById('status').textContent.startsWith('De link toe dis text'));
+    const link = await clipboardText();
+    const url = new URL(link);
+    assert.equal(url.origin + url.pathname, server.url);
+    assert.equal(url.search, '');
+    assert.equal(decodeURIComponent(url.hash.slice('#abn='.length)), dutch);
+    assert.equal(await page.evaluate(() => location.href), link);
+
+    const context = await chromium.browser.createBrowserContext();
+    try {
+      const tab = await context.newPage();
+      const shows = () => tab.waitForFunction((abn, flerp) => document.getElementById('abn').value === abn
+        && document.getElementById('flerp').value === flerp, { timeout: 30000 }, dutch, expected);
+      await tab.goto(link);
+      await shows();
+      await tab.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 30000 });
+      await tab.setOfflineMode(true);
+      await tab.reload();
+      await shows();
+    } finally {
+      await context.close();
+    }
+  });
+
+test('Lissen reads the accent in a Dutch voice, and is off, saying why, without one', async () => {
+  const stubbedVoices = async (voices) => {
+    const tab = await chromium.browser.newPage();
+    await tab.evaluateOnNewDocument((list) => {
+      window.spoken = [];
+      speechSynthesis.getVoices = () => list;
+      speechSynthesis.speak = (utterance) => window.spoken.push([utterance.text, utterance.voice.name, utterance.lang]);
+      window.SpeechSynthesisUtterance = class { constructor(text) { this.text = text; } };
+    }, voices);
+    await tab.goto(server.url);
+    return tab;
+  };
+  const english = { name: 'Daniel', lang: 'en-GB' };
+  const button = (tab) => tab.$eval('#hear', (hear) => [hear.disabled, hear.title]);
+
+  const without = await stubbedVoices([english]);
+  assert.deepEqual(await button(without), [true, 'Dis browsâh has no Dutch voice toe read de Flerp text aloud']);
+  await without.close();
+
+  const withDutch = await stubbedVoices([english, { name: 'Ellen', lang: 'nl-BE' }]);
+  try {
+    assert.deepEqual(await button(withDutch), [false, 'Read de Flerp text aloud (Ellen)']);
+    await withDutch.focus('#abn');
+    await withDutch.keyboard.type('Het water is koud.');
+    await withDutch.waitForFunction(() => document.getElementById('flerp').value !== ''
+      && document.getElementById('status').textContent === 'Reddy');
+    await withDutch.click('#hear');
+    const heard = nativeFlerp(Buffer.from('Het water is koud.')).toString();
+    assert.deepEqual(await withDutch.evaluate(() => window.spoken), [[heard, 'Ellen', 'nl-BE']]);
+  } finally {
+    await withDutch.close();
+    await page.bringToFront();
+  }
+});
+
+test('a word of the accent, clicked or reached by the arrow keys, is explained beside the text: its rules and pairs', async () => {
+  await addPair(page, 'kat', 'poesje');
+  const dutch = 'De kat gaat morgen naar huis.';
+  const ini = path.join(scratch, 'Rarideve.ini');
+  fs.writeFileSync(ini, '[Flerps Wogts]\nFkat#poesje\n');
+  const accent = nativeFlerp(Buffer.from(dutch), [`--words=${ini}`]).toString();
+  await typeAbn(dutch);
+  await accentBecomes(accent);
+  const flerpBefore = await value('#flerp');
+
+  // A click in the middle of the word's first letter (the pane holds one
+  // line, in a font of fixed width).
+  const explained = async (word) => {
+    const { x, y } = await page.$eval('#flerp', (area, index) => {
+      const style = getComputedStyle(area);
+      const context = document.createElement('canvas').getContext('2d');
+      context.font = `${style.fontSize} ${style.fontFamily}`;
+      const box = area.getBoundingClientRect();
+      const left = box.left + parseFloat(style.borderLeftWidth) + parseFloat(style.paddingLeft);
+      const top = box.top + parseFloat(style.borderTopWidth) + parseFloat(style.paddingTop);
+      return { x: left + context.measureText('x').width * (index + 0.5), y: top + parseFloat(style.lineHeight) / 2 };
+    }, accent.indexOf(word));
+    await page.mouse.click(x, y);
+    await page.waitForFunction((text) => document.getElementById('why-hint').textContent === `Wai "${text}"?`,
+      { timeout: 10000 }, word);
+    return page.$$eval('#why-rules li', (items) => items.map((item) => item.textContent));
+  };
+  assert.deepEqual(await explained('poesje'), ['Full wogt "kat" → "poesje", from youah Wogts']);
+  assert.deepEqual(await explained('naah'), ['Full wogt "naar" → "naah"']);
+  assert.match((await explained('morge'))[0], /^Rule \d+ \(en\): "en" → "e"$/);
+
+  // From the keyboard: the arrow keys select one word after another.
+  await page.$eval('#flerp', (area) => area.setSelectionRange(0, 0));
+  for (let i = 0; i < 5; i++) await page.keyboard.press('ArrowRight');
+  await page.keyboard.press('ArrowLeft');
+  await page.waitForFunction(() => document.getElementById('why-hint').textContent === 'Wai "morge"?');
+  assert.deepEqual(await page.$eval('#flerp', (area) => area.value.slice(area.selectionStart, area.selectionEnd)),
+    'morge');
+  // Beside the text, never in it.
+  assert.equal(await value('#flerp'), flerpBefore);
+  await deletePair(page, 'kat / poesje');
+});
 
 test('the page works offline once loaded', async () => {
   await page.evaluate(() => navigator.serviceWorker.ready);

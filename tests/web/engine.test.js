@@ -16,6 +16,7 @@ const { FLERP, SITE } = process.env;
 const FAQ = '/usr/share/doc/debian/FAQ/debian-faq.nl.txt.gz';
 
 const { FlerpEngine } = require(path.resolve(SITE, 'engine.js'));
+const { takeTraceApart, explainWord } = require(path.resolve(SITE, 'explain.js'));
 const createFlerpEngine = require(path.resolve(SITE, 'flerp_engine.js'));
 
 let engine;
@@ -162,6 +163,32 @@ test('a translation reports its progress, rising to the whole, and comes out as 
   assert.ok(shares.every((share, i) => share > 0 && share <= 1 && (i === 0 || share > shares[i - 1])));
   assert.ok(shares.at(-1) > 0.99);
   assert.ok(Buffer.from(bytes).equals(nativeFlerp([faq])));
+});
+
+test('the rule trace taken apart gives the plain accent and, for a word, the rules and pairs that made it', () => {
+  const dutch = 'Ik ga morgen naar huis, want het kopje (thee) is [koud].\n';
+  const plain = engine.translateText(dutch).text;
+  engine.setTrace({ rules: true, lines: true });
+  const traced = engine.translateText(dutch).text;
+  engine.setTrace({});
+  const trace = takeTraceApart(traced);
+  // The mark of the space the engine adds at the end stands after the
+  // text's last line end, which the final trim then leaves.
+  assert.equal(trace.plain.trimEnd(), plain.trimEnd());
+
+  const why = (word) => {
+    const { rules } = explainWord(trace, plain.indexOf(word) + 1);
+    return rules.map(({ name, match, output, pair }) => `${name}:${match}>${output}${pair ? `:${pair}` : ''}`).join(' ');
+  };
+  assert.equal(why('morge'), 'en:en>e');
+  assert.equal(why('naah'), 'translate:naar>naah:F');
+  assert.equal(why('gaat'), 'doubleword:Ik ga>Ik gaat:D');
+  assert.equal(why('hùis'), 'part:ui>ùi:P');
+  assert.match(why('koppie'), /^c:pje>pie$/);
+  assert.equal(why('want'), '');
+  assert.equal(explainWord(trace, plain.indexOf(',') + 1), null);
+  // A click just after a word's last letter still names that word.
+  assert.equal(explainWord(trace, plain.indexOf('morge') + 5).word, 'morge');
 });
 
 test('the site stays within its size budget', () => {

@@ -2,7 +2,8 @@
 // the engine; files opened (picker or drop) and the accent saved in the
 // file's own encoding; the user's word pairs kept in local storage and
 // edited in the Wogts and Translation dialogs, with the same refusals as
-// the editor's; the trace switches.
+// the editor's; the trace switches; a link that carries the text, the
+// accent read aloud, and the rules behind a word of it.
 'use strict';
 
 const $ = (id) => document.getElementById(id);
@@ -22,7 +23,7 @@ const WHITE_SPACE = ' \t\n\v\f\r';
 // under a second; a large translation reports its progress as it goes.
 const WORKER_SILENCE_MS = 8000;
 const PING_EVERY_MS = 1000;
-const WORKER_DIED = 'de wogkâh stopped. A new one has stagted: change de text or a Trace switch toe try again';
+const WORKER_DIED = 'de wogkâh stopped, and a new one takes ovâh: change de text or a Trace switch toe try again';
 
 const engineWorker = { worker: null, waiting: new Map(), lastId: 0, heard: 0, watch: 0 };
 
@@ -323,6 +324,148 @@ async function copyResult() {
   say('Caupied toe de Clipboagt');
 }
 
+// ---- Sheah: a link that carries the text -----------------------------------
+
+// The ABN text rides in the link's fragment, which the browser never sends
+// to a server; opening the link shows the text and its translation, also
+// offline (the service worker serves the page whatever the fragment).
+const SHARE_PREFIX = '#abn=';
+// Links much longer than this fail in some browsers and mail programs.
+const LONGEST_LINK = 32768;
+
+function shareLink(text) {
+  return `${location.origin}${location.pathname}${SHARE_PREFIX}${encodeURIComponent(text)}`;
+}
+
+async function shareText() {
+  const link = shareLink($('abn').value);
+  if (doc.large || link.length > LONGEST_LINK) {
+    say('De text is too long foah a link: sheah de daucument itself.');
+    return;
+  }
+  history.replaceState(null, '', link);
+  try {
+    await navigator.clipboard.writeText(link);
+    say('De link toe dis text is on de Clipboagt (and in de address bar)');
+  } catch {
+    say('De link toe dis text is in de address bar');
+  }
+}
+
+// The text of a shared link the page was opened with, if any.
+function sharedText() {
+  if (!location.hash.startsWith(SHARE_PREFIX)) return null;
+  try {
+    return decodeURIComponent(location.hash.slice(SHARE_PREFIX.length));
+  } catch {
+    say('De link is broken: it carries no text dat can be read.');
+    return null;
+  }
+}
+
+// ---- Lissen: the accent read aloud ------------------------------------------
+
+const speech = { voice: null };
+
+function dutchVoice() {
+  return speechSynthesis.getVoices().find((voice) => /^nl([-_]|$)/i.test(voice.lang)) || null;
+}
+
+// Without a Dutch voice the button stays off, and its tool tip says why.
+function showVoice() {
+  const button = $('hear');
+  speech.voice = 'speechSynthesis' in window ? dutchVoice() : null;
+  button.disabled = !speech.voice;
+  if (!('speechSynthesis' in window)) button.title = 'Dis browsâh cannot read text aloud';
+  else if (!speech.voice) button.title = 'Dis browsâh has no Dutch voice toe read de Flerp text aloud';
+  else button.title = `Read de Flerp text aloud (${speech.voice.name})`;
+}
+
+function hearAccent() {
+  if (!speech.voice) return;
+  if (speechSynthesis.speaking) {
+    speechSynthesis.cancel();
+    return;
+  }
+  const utterance = new SpeechSynthesisUtterance($('flerp').value);
+  utterance.voice = speech.voice;
+  utterance.lang = speech.voice.lang;
+  speechSynthesis.speak(utterance);
+}
+
+// ---- Wai?: the rules and pairs behind a word --------------------------------
+
+// The trace of the text on the page, taken apart; made once for each text
+// (and pairs) the accent belongs to, when a word is first asked about. The
+// hint is what the panel says while no word is chosen.
+const why = { request: null, trace: null, hint: $('why-hint').textContent };
+
+async function currentTrace() {
+  const request = translation.shown;
+  if (why.request !== request) {
+    const { text } = await call('translate', { text: $('abn').value, trace: { rules: true, lines: true } });
+    why.trace = takeTraceApart(text);
+    why.request = request;
+  }
+  return why.trace;
+}
+
+function whyLine({ number, name, match, output, pair }) {
+  const change = `"${match}" → "${output}"`;
+  if (!pair) return `Rule ${number} (${name}): ${change}`;
+  // The double words are built in; a user's pair is a full or a part word.
+  const mine = pair !== 'D' && pairs.some((own) => (pair === 'F') === (own.type === 'F')
+    && lowered(own.abn) === lowered(match));
+  const kind = { F: 'Full wogt', P: 'Pagtial wogt', D: 'Double wogt' }[pair];
+  return `${kind} ${change}${mine ? ', from youah Wogts' : ''}`;
+}
+
+function showWhy(heading, lines) {
+  $('why-hint').textContent = heading;
+  $('why-rules').replaceChildren(...lines.map((line) => {
+    const item = document.createElement('li');
+    item.textContent = line;
+    return item;
+  }));
+}
+
+async function explainCaret() {
+  const offset = $('flerp').selectionStart;
+  if (doc.large) {
+    showWhy('Wai? wogks on texts dat can be edited heah, not on dis big daucument.', []);
+    return;
+  }
+  if (traceSwitches().rules || traceSwitches().lines || traceSwitches().syllables) {
+    showWhy('Wai? wogks wit de Trace switches off.', []);
+    return;
+  }
+  if (translation.shown !== currentRequest()) return;
+  try {
+    const trace = await currentTrace();
+    if (trace.plain.trimEnd() !== $('flerp').value.trimEnd()) return;  // the text changed meanwhile
+    const found = explainWord(trace, offset);
+    if (!found) showWhy(why.hint, []);
+    else if (found.rules.length === 0) showWhy(`"${found.word}": no rule changed it.`, []);
+    else showWhy(`Wai "${found.word}"?`, found.rules.map(whyLine));
+  } catch (error) {
+    showWhy(`Wai? feild: ${error.message}`, []);
+  }
+}
+
+// A browser need not move the caret in a read-only text, so the arrow keys
+// step the Flerp pane's selection from word to word, each word explained.
+function stepWord(event) {
+  if (!['ArrowLeft', 'ArrowRight'].includes(event.key) || event.shiftKey || event.ctrlKey || event.altKey
+    || event.metaKey) return;
+  const area = $('flerp');
+  const forward = event.key === 'ArrowRight';
+  const word = wordBeside(area.value, forward ? area.selectionEnd : area.selectionStart, forward);
+  if (!word) return;
+  event.preventDefault();
+  area.setSelectionRange(word.start, word.end);
+  explainCaret();
+}
+
 // ---- The user's word pairs --------------------------------------------------
 
 function trimmed(text) {
@@ -580,6 +723,11 @@ function wireDocument() {
   });
   $('save').addEventListener('click', saveResult);
   $('copy').addEventListener('click', copyResult);
+  $('share').addEventListener('click', shareText);
+  $('hear').addEventListener('click', hearAccent);
+  if ('speechSynthesis' in window) speechSynthesis.addEventListener('voiceschanged', showVoice);
+  $('flerp').addEventListener('click', explainCaret);
+  $('flerp').addEventListener('keydown', stepWord);
   for (const letter of 'dls') {
     $(`trace-${letter}`).addEventListener('change', () => {
       saveTraceSwitches();
@@ -656,7 +804,10 @@ function start() {
   wireDocument();
   wireWordDialogs();
   showDocument();
+  showVoice();
   startWorker();
+  const shared = sharedText();
+  if (shared !== null) $('abn').value = shared;
   if ($('abn').value) translateNow();
   if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(() => {});
 }
