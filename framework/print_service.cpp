@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QBuffer>
 #include <QDialog>
+#include <QLabel>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPlainTextEdit>
@@ -14,12 +15,14 @@
 #include <QPrinterInfo>
 #include <QStatusBar>
 #include <QStatusTipEvent>
-#include <QToolBar>
-#include <QVBoxLayout>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <algorithm>
 
+#include "command_table.h"
 #include "file_names.h"
 #include "profile_file.h"
 #include "replace_file.h"
@@ -70,27 +73,111 @@ bool prints_selection(const QPrinter& printer) {
     return printer.printRange() == QPrinter::Selection;
 }
 
+// The framework's own preview commands, by their standard numbers, with
+// their prompts and, after the line break, their tool tips.
+enum PreviewCommand {
+    kPreviewTwoPages = 0xE301,
+    kPreviewNextPage = 0xE302,
+    kPreviewPrevPage = 0xE303,
+    kPreviewPrint = 0xE304,
+    kPreviewZoomIn = 0xE305,
+    kPreviewZoomOut = 0xE306,
+};
+
+QString preview_command_string(int command) {
+    switch (command) {
+    case kPreviewTwoPages:
+        return QStringLiteral("Display one or two pages\nOne/Two Page");
+    case kPreviewNextPage:
+        return QStringLiteral("Go to next page\nNext Page");
+    case kPreviewPrevPage:
+        return QStringLiteral("Go to previous page\nPrevious Page");
+    case kPreviewPrint:
+        return QStringLiteral("Print the previewed items\nPrint");
+    case kPreviewZoomIn:
+        return QStringLiteral("Increase magnification of preview page\nZoom In");
+    case kPreviewZoomOut:
+        return QStringLiteral("Decrease magnification of preview page\nZoom Out");
+    default:
+        return {};
+    }
+}
+
+// Each Zoom In doubles the pages' size on screen, twice at most; Zoom Out
+// undoes one step, the last one back to the whole page in the window.
+constexpr qreal kZoomStep = 2;
+constexpr int kZoomSteps = 2;
+
+// What the preview's exec() returns when the user chose Print...
+constexpr int kPrintChosen = QDialog::Accepted + 1;
+
+// The pages shown together: the page itself, or in the two-page view the
+// pair that holds it. Page 1 stands alone there, on the right as a book's
+// first page does, so the pairs are 2-3, 4-5, and so on.
+struct ShownPages {
+    int first;
+    int last;
+};
+
+ShownPages shown_pages(int page, int pages, bool two_pages) {
+    if (!two_pages || page == 1)
+        return {page, page};
+    const int first = page - page % 2;
+    return {first, std::min(first + 1, pages)};
+}
+
 // The preview's own window: its toolbar above the pages and a status line
-// below them, which shows the prompt of the command under the mouse. A
-// dialog rather than a QMainWindow, which is always a window of its own and
-// so cannot sit inside another.
+// below them, which shows the page or pages in view and, while the mouse is
+// on a command, that command's prompt. A dialog rather than a QMainWindow,
+// which is always a window of its own and so cannot sit inside another.
 class PreviewWindow : public QDialog {
 public:
-    explicit PreviewWindow(QWidget* parent) : QDialog(parent, Qt::Window), bar_(new QToolBar(this)),
-                                              status_(new QStatusBar(this)) {
+    PreviewWindow(QPrinter& printer, QWidget* parent)
+        : QDialog(parent, Qt::Window), commands_(preview_command_string, this), bar_(new QToolBar(this)),
+          pages_(new QPrintPreviewWidget(&printer, this)), status_(new QStatusBar(this)),
+          shown_(new QLabel(status_)) {
         bar_->setMovable(false);
         bar_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        pages_->setObjectName(QStringLiteral("previewPages"));
         status_->setSizeGripEnabled(false);
-        layout_ = new QVBoxLayout(this);
-        layout_->setContentsMargins(0, 0, 0, 0);
-        layout_->setSpacing(0);
-        layout_->addWidget(bar_);
-        layout_->addWidget(status_);
+        status_->addWidget(shown_);
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        layout->addWidget(bar_);
+        layout->addWidget(pages_, 1);
+        layout->addWidget(status_);
+
+        addCommand(kPreviewPrint, QStringLiteral("&Print..."), {}, [this] { done(kPrintChosen); });
+        addCommand(kPreviewNextPage, QStringLiteral("&Next Page"), {QKeySequence::MoveToNextPage},
+                   [this] { turnTo(shownPages().last + 1); });
+        addCommand(kPreviewPrevPage, QStringLiteral("Pr&ev Page"), {QKeySequence::MoveToPreviousPage},
+                   [this] { turnTo(shown_pages(shownPages().first - 1, pages_->pageCount(), twoPages()).first); });
+        addCommand(kPreviewTwoPages, QString(), {}, [this] { setTwoPages(!twoPages()); });
+        addCommand(kPreviewZoomIn, QStringLiteral("Zoom &In"), QKeySequence::keyBindings(QKeySequence::ZoomIn),
+                   [this] { zoom(+1); });
+        addCommand(kPreviewZoomOut, QStringLiteral("Zoom &Out"), QKeySequence::keyBindings(QKeySequence::ZoomOut),
+                   [this] { zoom(-1); });
+        connect(pages_, &QPrintPreviewWidget::previewChanged, this, &PreviewWindow::showState);
+        showState();
     }
 
-    QToolBar* toolBar() const { return bar_; }
-    // The pages take the room between the bars.
-    void setPages(QWidget* pages) { layout_->insertWidget(1, pages, 1); }
+    QPrintPreviewWidget* pages() const { return pages_; }
+    // The program's own command that closes the preview, last on the bar.
+    void addCloseCommand(QAction* close) {
+        close->setEnabled(true);
+        bar_->addAction(close);
+        connect(close, &QAction::triggered, this, &QDialog::accept);
+    }
+
+    bool twoPages() const { return pages_->viewMode() == QPrintPreviewWidget::FacingPagesView; }
+    void setTwoPages(bool on) {
+        // The other view fits its pages in the window afresh.
+        zoom_steps_ = 0;
+        pages_->setViewMode(on ? QPrintPreviewWidget::FacingPagesView : QPrintPreviewWidget::SinglePageView);
+        pages_->setZoomMode(QPrintPreviewWidget::FitInView);
+        showState();
+    }
 
 protected:
     bool event(QEvent* event) override {
@@ -102,9 +189,59 @@ protected:
     }
 
 private:
+    template <class Slot>
+    void addCommand(int command, const QString& text, const QList<QKeySequence>& keys, Slot slot) {
+        QAction* action = commands_.connectTo(command, this, slot);
+        action->setText(text);
+        action->setShortcuts(keys);
+        bar_->addAction(action);
+    }
+
+    ShownPages shownPages() const {
+        return shown_pages(pages_->currentPage(), pages_->pageCount(), twoPages());
+    }
+
+    void turnTo(int page) {
+        pages_->setCurrentPage(page);
+        showState();
+    }
+
+    void zoom(int steps) {
+        if (steps > 0)
+            pages_->zoomIn(kZoomStep);
+        else
+            pages_->zoomOut(kZoomStep);
+        zoom_steps_ += steps;
+        // Back at the whole page, which follows the window's size again.
+        if (zoom_steps_ == 0)
+            pages_->setZoomMode(QPrintPreviewWidget::FitInView);
+        showState();
+    }
+
+    // The commands that can do something now, and the pages in view.
+    void showState() {
+        const int count = pages_->pageCount();
+        const ShownPages shown = shownPages();
+        commands_.action(kPreviewNextPage)->setEnabled(shown.last < count);
+        commands_.action(kPreviewPrevPage)->setEnabled(shown.first > 1);
+        commands_.action(kPreviewTwoPages)->setText(twoPages() ? QStringLiteral("&One Page")
+                                                               : QStringLiteral("&Two Page"));
+        commands_.action(kPreviewZoomIn)->setEnabled(zoom_steps_ < kZoomSteps);
+        commands_.action(kPreviewZoomOut)->setEnabled(zoom_steps_ > 0);
+        if (count == 0)
+            shown_->clear();
+        else if (shown.first == shown.last)
+            shown_->setText(QStringLiteral("Page %1").arg(shown.first));
+        else
+            shown_->setText(QStringLiteral("Pages %1-%2").arg(shown.first).arg(shown.last));
+    }
+
+    CommandTable commands_;
     QToolBar* bar_;
+    QPrintPreviewWidget* pages_;
     QStatusBar* status_;
-    QVBoxLayout* layout_;
+    QLabel* shown_;
+    int zoom_steps_ = 0;
 };
 
 }  // namespace
@@ -143,40 +280,28 @@ UiResult<> PrintService::printDirect(QPlainTextEdit& view) {
     return printOn(view, *printer_);
 }
 
-void PrintService::preview(QPlainTextEdit& view) {
-    PreviewWindow window(parent_);
+UiResult<> PrintService::preview(QPlainTextEdit& view) {
+    printer_->setDocName(document_name_);
+    PreviewWindow window(*printer_, parent_);
     window.setWindowTitle(document_name_);
     if (parent_)
         window.resize(parent_->size());
-    auto* display = new QPrintPreviewWidget(printer_.get(), &window);
-    display->setObjectName(QStringLiteral("previewPages"));
-    QToolBar* bar = window.toolBar();
-    if (preview_close_) {
-        preview_close_->setEnabled(true);
-        bar->addAction(preview_close_);
-        QObject::connect(preview_close_, &QAction::triggered, &window, &QDialog::accept);
-    }
-    QAction* two_pages = bar->addAction(two_pages_text_);
-    two_pages->setCheckable(true);
-    QObject::connect(two_pages, &QAction::toggled, display, [display](bool on) {
-        display->setViewMode(on ? QPrintPreviewWidget::FacingPagesView : QPrintPreviewWidget::SinglePageView);
-    });
-    window.setPages(display);
-
-    printer_->setDocName(document_name_);
-    QObject::connect(display, &QPrintPreviewWidget::paintRequested, &view,
+    if (preview_close_)
+        window.addCloseCommand(preview_close_);
+    QObject::connect(window.pages(), &QPrintPreviewWidget::paintRequested, &view,
                      [&view](QPrinter* printer) { print_text(view, *printer, prints_selection(*printer)); });
     const int pages = profile_ ? profile_->readInt(kSettings, kPreviewPages, 1) : 1;
-    two_pages->setChecked(pages == 2);
-    window.exec();
+    window.setTwoPages(pages == 2);
+    const int outcome = window.exec();
     if (preview_close_)
         QObject::disconnect(preview_close_, &QAction::triggered, &window, nullptr);
-    if (!profile_)
-        return;
-    const int shown = two_pages->isChecked() ? 2 : 1;
+    const int shown = window.twoPages() ? 2 : 1;
     // The preview has closed all the same; the profile has told a failure.
-    if (shown != pages)
+    if (profile_ && shown != pages)
         static_cast<void>(profile_->writeString(kSettings, kPreviewPages, QString::number(shown)));
+    if (outcome == kPrintChosen)
+        return printWithDialog(view);
+    return {};
 }
 
 QPageLayout PrintService::pageLayout() const {

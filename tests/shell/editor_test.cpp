@@ -951,16 +951,6 @@ void EditorTest::dialogsOpenCentredOverTheFrame() {
 
 namespace {
 
-// The number of pages of a PDF file, as poppler reads it; 0 when unknown.
-int pdf_pages(const QString& file) {
-    QProcess info;
-    info.start(QStandardPaths::findExecutable("pdfinfo"), {file});
-    if (!info.waitForFinished(10000))
-        return 0;
-    const QRegularExpression pages("^Pages:\\s+(\\d+)$", QRegularExpression::MultilineOption);
-    return pages.match(QString::fromUtf8(info.readAllStandardOutput())).captured(1).toInt();
-}
-
 // Whether every pixel of `image` has the same colour.
 bool one_colour(const QImage& image) {
     const QImage pixels = image.convertToFormat(QImage::Format_RGB32);
@@ -1016,8 +1006,11 @@ void EditorTest::previewShowsThePagesAndClosesWithItsOwnCommand() {
         QApplication::sendEvent(bar, &tip);
         if (const auto* status = preview->findChild<QStatusBar*>())
             seen.status = status->currentMessage();
-        QAction* two_pages = bar->actions().last();
-        two_pages->trigger();
+        const QList<QAction*> commands = bar->actions();
+        const auto two_pages = std::find_if(commands.begin(), commands.end(),
+                                            [](const QAction* each) { return each->text() == "&Two Page"; });
+        QVERIFY(two_pages != commands.end());
+        (*two_pages)->trigger();
         seen.two_page_mode = pages->viewMode();
     });
     trigger(res::ID_FILE_PRINT_PREVIEW);

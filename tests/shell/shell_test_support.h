@@ -6,6 +6,9 @@
 #include <QByteArray>
 #include <QFile>
 #include <QList>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QString>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -86,4 +89,15 @@ inline QByteArray read_file(const QString& path) {
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return file.readAll();
+}
+
+// The number of pages of a PDF file, as poppler's pdfinfo reads it; 0 when
+// unknown.
+inline int pdf_pages(const QString& file) {
+    QProcess info;
+    info.start(QStandardPaths::findExecutable("pdfinfo"), {file});
+    if (!info.waitForFinished(10000))
+        return 0;
+    const QRegularExpression pages("^Pages:\\s+(\\d+)$", QRegularExpression::MultilineOption);
+    return pages.match(QString::fromUtf8(info.readAllStandardOutput())).captured(1).toInt();
 }
