@@ -166,6 +166,7 @@ public:
     // The program's own command that closes the preview, last on the bar.
     void addCloseCommand(QAction* close) {
         close->setEnabled(true);
+        setButtonText(close, close->text());
         bar_->addAction(close);
         connect(close, &QAction::triggered, this, &QDialog::accept);
     }
@@ -192,9 +193,15 @@ private:
     template <class Slot>
     void addCommand(int command, const QString& text, const QList<QKeySequence>& keys, Slot slot) {
         QAction* action = commands_.connectTo(command, this, slot);
-        action->setText(text);
+        setButtonText(action, text);
         action->setShortcuts(keys);
         bar_->addAction(action);
+    }
+
+    // A button shows its text whole, "..." and the Alt key's letter too.
+    static void setButtonText(QAction* action, const QString& text) {
+        action->setText(text);
+        action->setIconText(text);
     }
 
     ShownPages shownPages() const {
@@ -224,8 +231,8 @@ private:
         const ShownPages shown = shownPages();
         commands_.action(kPreviewNextPage)->setEnabled(shown.last < count);
         commands_.action(kPreviewPrevPage)->setEnabled(shown.first > 1);
-        commands_.action(kPreviewTwoPages)->setText(twoPages() ? QStringLiteral("&One Page")
-                                                               : QStringLiteral("&Two Page"));
+        setButtonText(commands_.action(kPreviewTwoPages),
+                      twoPages() ? QStringLiteral("&One Page") : QStringLiteral("&Two Page"));
         commands_.action(kPreviewZoomIn)->setEnabled(zoom_steps_ < kZoomSteps);
         commands_.action(kPreviewZoomOut)->setEnabled(zoom_steps_ > 0);
         if (count == 0)

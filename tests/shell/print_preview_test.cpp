@@ -13,6 +13,7 @@
 #include <QPrinter>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QToolButton>
 #include <QtTest>
 #include <algorithm>
 #include <functional>
@@ -40,10 +41,11 @@ struct Preview {
                 return each;
         return nullptr;
     }
-    QStringList commandTexts() const {
+    // What the bar's buttons show, the Alt key's letter marked by "&".
+    QStringList buttonTexts() const {
         QStringList texts;
-        for (const QAction* each : bar->actions())
-            texts.append(each->text());
+        for (QAction* each : bar->actions())
+            texts.append(qobject_cast<QToolButton*>(bar->widgetForAction(each))->text());
         return texts;
     }
     // The status line's text while no command's prompt covers it.
@@ -153,7 +155,7 @@ void PrintPreviewTest::preview(int lines, const std::function<void(Preview&)>& c
 
 void PrintPreviewTest::pagesTurnAndTheCommandsFollow() {
     preview(300, [](Preview& preview) {
-        QCOMPARE(preview.commandTexts(), QStringList({"&Print...", "&Next Page", "Pr&ev Page", "&Two Page",
+        QCOMPARE(preview.buttonTexts(), QStringList({"&Print...", "&Next Page", "Pr&ev Page", "&Two Page",
                                                       "Zoom &In", "Zoom &Out", "&Clause"}));
         QCOMPARE(preview.pages->pageCount(), 5);
         QAction* next = preview.command("&Next Page");
