@@ -286,25 +286,22 @@ class EngineBytesSource final : public TextSource {
 public:
     // A second pass over `length` bytes, after the byte-order mark.
     EngineBytesSource(const StreamIo& io, bool utf8, std::uint64_t length, CarriedCharacters& carried)
-        : io_(io), utf8_(utf8), left_(length), carried_(carried) {
-        bytes_.resize(kChunk + 4);
-    }
+        : io_(io), utf8_(utf8), left_(length), carried_(carried) {}
     // One pass, the bytes read so far (the byte-order mark set aside) first.
     EngineBytesSource(const StreamIo& io, bool utf8, std::string_view read_so_far, Writer& writer,
                       CarriedCharacters& carried)
         : io_(io), utf8_(utf8), carried_(carried), writer_(&writer), read_ahead_(read_so_far.size()) {
-        bytes_.resize(kChunk + 4);
-        std::memcpy(bytes_.data(), read_so_far.data(), read_so_far.size());
+        std::memcpy(bytes_.get(), read_so_far.data(), read_so_far.size());
     }
 
     bool next_chunk(const char*& begin, const char*& end) override {
         if (failed_ || exhausted()) return false;
-        std::memmove(bytes_.data(), bytes_.data() + cut_at_, cut_);
+        std::memmove(bytes_.get(), bytes_.get() + cut_at_, cut_);
         size_t got = 0;
-        if (!fetch(bytes_.data() + cut_, got)) return false;
+        if (!fetch(bytes_.get() + cut_, got)) return false;
         const size_t n = utf8_ ? convert_utf8(cut_ + got) : convert_1252(got);
-        begin = bytes_.data();
-        end = bytes_.data() + n;
+        begin = bytes_.get();
+        end = bytes_.get() + n;
         return true;
     }
 
@@ -351,7 +348,7 @@ private:
 
     // Windows-1252 input is the engine's bytes but for the few it carries.
     size_t convert_1252(size_t n) {
-        char* const text = bytes_.data();
+        char* const text = bytes_.get();
         for (size_t i = ascii_run<true>(text, n); i < n; i += 1 + ascii_run<true>(text + i + 1, n - i - 1)) {
             const auto b = static_cast<unsigned char>(text[i]);
             if (!engine_cannot_take(b)) continue;
@@ -362,7 +359,7 @@ private:
     }
 
     size_t convert_utf8(size_t n) {
-        char* const text = bytes_.data();
+        char* const text = bytes_.get();
         const std::string_view bytes(text, n);
         size_t kept = 0;
         size_t i = 0;
@@ -414,7 +411,7 @@ private:
     CarriedCharacters& carried_;
     Writer* writer_ = nullptr;  // flushed before every read of a one-pass input
     size_t read_ahead_ = 0;     // bytes at the start of bytes_ that count as the first read
-    std::string bytes_;
+    std::unique_ptr<char[]> bytes_{new char[kChunk + 4]};  // not zeroed: each read fills what is used
     size_t cut_at_ = 0;  // where the bytes of a UTF-8 sequence cut by the end of a read begin
     size_t cut_ = 0;     // and how many there are, kept for the next read
     bool ended_ = false;

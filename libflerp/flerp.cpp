@@ -5,6 +5,8 @@
 // crossing into the caller.
 #include "flerp.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -20,6 +22,7 @@
 #include "profile_store.h"
 #include "read_file.h"
 #include "translate.h"
+#include "user_word_loader.h"
 #include "word_file.h"
 
 namespace {
@@ -38,15 +41,19 @@ struct Told {
 };
 
 // The words the engine's word source is set up for, so that a call with the
-// same choice keeps the source, and with it the pairs read already.
+// same choice keeps the source and the pairs read already: one look at the
+// word file's identity a call while it stays the same.
 struct WordChoice {
     flerp_words words = FLERP_WORDS_NONE;
-    std::filesystem::path file;
+    std::string file;  // compared as the caller spelled it, cheaper than as paths
     bool operator==(const WordChoice&) const = default;
 };
-std::optional<WordChoice> installed_words;
-// The named word file as it was when it last read well.
-std::optional<FileIdentity> word_file_checked_as;
+struct InstalledWords {
+    WordChoice choice;
+    std::optional<UserPairCache> cache;  // none without a word file
+    UserPairList pairs;                  // what the engine's word source hands out
+};
+std::optional<InstalledWords> installed_words;
 
 bool known(flerp_words words) {
     return words == FLERP_WORDS_USER || words == FLERP_WORDS_FILE || words == FLERP_WORDS_NONE;
@@ -56,39 +63,42 @@ bool words_valid(flerp_words words, const char* word_file) {
     return known(words) && (words == FLERP_WORDS_FILE) == (word_file != nullptr);
 }
 
-// A named word file must be one that can be read, every time it changes.
-Result check_word_file(const std::filesystem::path& file) {
-    const auto identity = file_identity(file);
-    if (identity && identity == word_file_checked_as) return {};
-    word_file_checked_as.reset();
-    auto read = read_file(file, kProfileMaxBytes);
-    if (!read) return read.failure();
-    word_file_checked_as = read->identity;
-    return {};
+void install_words(WordChoice choice) {
+    auto& installed = installed_words.emplace(InstalledWords{std::move(choice), std::nullopt, nullptr});
+    if (installed.choice.words != FLERP_WORDS_NONE) installed.cache.emplace(installed.choice.file);
+    set_user_word_source([] { return installed_words ? installed_words->pairs : nullptr; });
 }
 
+// Brings the pairs up to date with the word file. A named word file must be
+// one that can be read; the editor's may be missing or unreadable, which
+// means no user words.
 std::optional<Told> set_up_words(flerp_words words, const char* word_file) {
     WordChoice choice{words, {}};
-    if (words == FLERP_WORDS_USER) choice.file = user_word_file_path();
-    if (words == FLERP_WORDS_FILE) {
-        choice.file = word_file;
-        if (const auto checked = check_word_file(choice.file); !checked) {
-            // A file that is no regular file has no errno of its own.
-            return Told{FLERP_WORD_FILE_UNREADABLE, checked.message(), checked.error() != 0 ? checked.error() : EINVAL};
-        }
+    if (words == FLERP_WORDS_USER) choice.file = user_word_file_path().native();
+    if (words == FLERP_WORDS_FILE) choice.file = word_file;
+    if (!installed_words || installed_words->choice != choice) install_words(std::move(choice));
+    auto& installed = *installed_words;
+    if (!installed.cache) return std::nullopt;
+    // stat on the name as given: no path to build on every call.
+    struct stat status;
+    const auto& read_as = installed.cache->read_as();
+    if (read_as && ::stat(installed.choice.file.c_str(), &status) == 0 && identity_of(status) == *read_as) {
+        return std::nullopt;
     }
-    if (installed_words == choice) return std::nullopt;
-    if (words == FLERP_WORDS_NONE) set_user_word_source(nullptr);
-    else install_user_word_loader(choice.file);
-    installed_words = std::move(choice);
-    return std::nullopt;
+    installed.pairs = installed.cache->pairs();
+    if (installed.pairs || words != FLERP_WORDS_FILE) return std::nullopt;
+    // The pairs are null only when the file could not be read: read it
+    // again for the reason.
+    const auto read = read_file(installed.choice.file, kProfileMaxBytes);
+    if (read) return std::nullopt;  // readable again by now
+    // A file that is no regular file has no errno of its own.
+    return Told{FLERP_WORD_FILE_UNREADABLE, read.message(), read.error() != 0 ? read.error() : EINVAL};
 }
 
 // Forgets everything the engine and the library keep between calls.
 void reset_locked() {
     reset_translation_state();
     installed_words.reset();
-    word_file_checked_as.reset();
 }
 
 flerp_result finish(Told told) {
