@@ -1,7 +1,7 @@
 /* libflerp: rewrites standard Dutch into Flerp's accent, from C.
  *
  * Link with `pkg-config --cflags --libs flerp`. The manual page is
- * flerp.h(3).
+ * libflerp(3).
  *
  * Text comes in and goes out as bytes of a whole text: UTF-8 when the bytes
  * are valid UTF-8 (a leading byte-order mark is kept), else Windows-1252.
