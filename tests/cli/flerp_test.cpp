@@ -233,10 +233,15 @@ TEST_F(FlerpTest, WordFileThatIsNoRegularFileIsRefusedAtOnce) {
         EXPECT_EQ(r.err, "flerp: " + c.file.string() + ": " + c.cause + "\n");
     }
 
-    fs::create_directories(word_file());  // the editor's word file a folder
-    const auto r = run({}, "naar\n");
-    EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, "naah\n");
+    // The editor's word file a folder, or a link to a FIFO or an endless device.
+    fs::create_directories(word_file().parent_path());
+    for (const auto& odd : {folder, fifo, fs::path("/dev/zero")}) {
+        fs::create_directory_symlink(odd, word_file());
+        const auto r = run({}, "naar\n");
+        EXPECT_EQ(r.status, 0) << odd << ": " << r.err;
+        EXPECT_EQ(r.out, "naah\n") << odd;
+        fs::remove(word_file());
+    }
 }
 
 // ---- Encodings ----------------------------------------------------------------------
