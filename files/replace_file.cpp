@@ -130,10 +130,12 @@ int take_over_mode(int fd, const Target& target) {
 // A new name must still be free when the file arrives, an old one still a
 // regular file: nothing else is ever renamed over.
 int put_in_place(const fs::path& temporary, const Target& target) {
+#ifdef RENAME_NOREPLACE  // not in the WebAssembly build's C library, whose page never saves a file
     if (!target.status) {
         if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.real.c_str(), RENAME_NOREPLACE) == 0) return 0;
         if (errno != EINVAL) return errno;  // EINVAL: the file system cannot keep the name free
     }
+#endif
     struct stat now;
     if (::lstat(target.real.c_str(), &now) == 0 ? !S_ISREG(now.st_mode) : errno != ENOENT) return EEXIST;
     return ::rename(temporary.c_str(), target.real.c_str()) == 0 ? 0 : errno;

@@ -20,9 +20,8 @@ namespace {
 // reserved for the characters the Unicode bridge carries.
 std::optional<std::string> engine_text(std::string_view utf8) {
     if (!is_valid_utf8(utf8)) return std::nullopt;
-    constexpr std::string_view kUnusableBytes("\0\x81\x8D\x8F\x90\x9D", 6);
     auto bytes = encode_windows_1252(decode_utf8(utf8));
-    if (bytes && bytes->find_first_of(kUnusableBytes) != std::string::npos) return std::nullopt;
+    if (bytes && !engine_takes_bytes(*bytes)) return std::nullopt;
     return bytes;
 }
 

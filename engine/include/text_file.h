@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-enum class FileEncoding { Utf8, Windows1252 };
+#include "translate.h"  // FileEncoding
 
 struct TextFile {
     FileEncoding encoding = FileEncoding::Utf8;
