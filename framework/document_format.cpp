@@ -54,6 +54,10 @@ DecodedDocument decode_document(const QByteArray& bytes) {
     return decoded;
 }
 
+QString document_refusal(const QByteArray& bytes) {
+    return QString::fromStdString(wide_text_refusal(std::string_view(bytes.constData(), size_t(bytes.size()))));
+}
+
 std::optional<QByteArray> encode_document(const QString& text, const DocumentFormat& format) {
     QString file_text = text;
     if (format.crlf)

@@ -46,6 +46,9 @@ UiResult<> FileDocument::open(const QString& path) {
         onNewDocument();
         return reported(failed(QStringLiteral("The file is too large to open.")));
     }
+    // Refused before anything changes: the document shown stays.
+    if (const QString refusal = document_refusal(contents.value().bytes); !refusal.isEmpty())
+        return reported(failed(QStringLiteral("%1: %2").arg(shown_file_name(path), refusal)));
     const DecodedDocument decoded = decode_document(contents.value().bytes);
     view_->setPlainText(loadedText(decoded.text));
     format_ = decoded.format;

@@ -1,7 +1,8 @@
 // What the editor opens and saves when the file is not what a plain text
 // file usually is: a FIFO, a device, a socket or a folder is refused at
 // once and the document stays, and is never replaced by a save, also
-// through a link; a text longer than the editor opens is
+// through a link; a UTF-16 or UTF-32 text is refused and the document
+// stays; a text longer than the editor opens is
 // saved only when the user says so; a file another program changed since it
 // was opened is saved over only when the user says so; and a name that is
 // not UTF-8 opens, saves and comes back from the recent-file list after a
@@ -95,6 +96,8 @@ private slots:
 
     void specialFilesAreRefusedAtOnce_data();
     void specialFilesAreRefusedAtOnce();
+    void wideTextIsRefusedAndTheDocumentStays_data();
+    void wideTextIsRefusedAndTheDocumentStays();
     void specialFilesAreNeverReplaced_data();
     void specialFilesAreNeverReplaced();
     void textLongerThanTheLimitIsSavedOnlyWhenAllowed();
@@ -189,6 +192,41 @@ void DocumentFilesTest::specialFilesAreRefusedAtOnce() {
     QCOMPARE(view()->wholeText(), "!" + kWater);
     QCOMPARE(document()->pathName(), config_->path("water.txt"));
     QVERIFY(document()->isModified());
+}
+
+void DocumentFilesTest::wideTextIsRefusedAndTheDocumentStays_data() {
+    QTest::addColumn<QByteArray>("bytes");  // "water" after the byte-order mark
+    QTest::addColumn<QString>("encoding");
+    QTest::newRow("UTF-16 LE") << QByteArray("\xFF\xFEw\0a\0t\0e\0r\0", 12) << "UTF-16";
+    QTest::newRow("UTF-16 BE") << QByteArray("\xFE\xFF\0w\0a\0t\0e\0r", 12) << "UTF-16";
+    QTest::newRow("UTF-32 LE") << QByteArray("\xFF\xFE\0\0w\0\0\0a\0\0\0t\0\0\0e\0\0\0r\0\0\0", 24)
+                               << "UTF-32";
+    QTest::newRow("UTF-32 BE") << QByteArray("\0\0\xFE\xFF\0\0\0w\0\0\0a\0\0\0t\0\0\0e\0\0\0r", 24)
+                               << "UTF-32";
+    QTest::newRow("mark alone") << QByteArray("\xFE\xFF") << "UTF-16";
+}
+
+void DocumentFilesTest::wideTextIsRefusedAndTheDocumentStays() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, encoding);
+    const QString wide = config_->path("wide.txt");
+    write_file(wide, bytes);
+    write_file(config_->path("water.txt"), "water");
+    start(config_->path("water.txt"));
+    view()->textCursor().insertText("!");
+    prompts_->answers = {Answer::No};
+
+    QVERIFY(!app_->openDocumentFile(wide));
+    QCOMPARE(prompts_->prompts.size(), 2);
+    QCOMPARE(prompts_->prompts.last().kind, PromptKind::Error);
+    QCOMPARE(prompts_->texts().last(),
+             QString("%1: %2 text; convert it to UTF-8 first (iconv -f %2 -t UTF-8)").arg(wide, encoding));
+    // Asked first whether to save the changes, then told; the document,
+    // its changes not saved, stays, and the file is as it was.
+    QCOMPARE(view()->wholeText(), "!" + kWater);
+    QCOMPARE(document()->pathName(), config_->path("water.txt"));
+    QVERIFY(document()->isModified());
+    QCOMPARE(read_file(wide), bytes);
 }
 
 void DocumentFilesTest::specialFilesAreNeverReplaced_data() {
