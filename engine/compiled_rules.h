@@ -73,9 +73,9 @@ struct CompiledRules {
     const std::uint8_t* trailing_context;  // [rule_count + 1] by rule number
 
     // lone_rule[s]: the one rule state s offers, when it offers one without
-    // trailing context, else 0. A loop state, which only ever goes back to
-    // itself, offers one such rule: from it every longer match offers that
-    // rule alone.
+    // trailing context, else 0. A loop state offers such a rule and goes back
+    // to itself on some characters (kLoopBack): every length of a run of
+    // them offers that rule alone.
     const std::int16_t* lone_rule;  // [state_count]
 
     // owner_rule[s]: the rule with a length filter that alone can match

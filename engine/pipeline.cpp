@@ -60,6 +60,7 @@ void pass_unconsumed_rest() {
 }  // namespace
 
 TranslationOutcome translate_chunks(TextSource& source, TextSink& sink) {
+    translation_state.scanner.stop_message = nullptr;
     refresh_word_tables();
     start_output(sink);
     start_input(&source);
@@ -87,6 +88,11 @@ TranslationOutcome translate_text(std::string& text) {
     translation_state.output.chars = ByteBuffer();
     text = std::move(result);
     return outcome;
+}
+
+const char* last_scanner_message() {
+    const char* message = translation_state.scanner.stop_message;
+    return message != nullptr ? message : "";
 }
 
 void reset_translation_state() {

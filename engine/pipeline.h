@@ -12,7 +12,3 @@
 // passes the untouched rest of the text on after the output so far. The
 // result is the same, byte for byte, however the text is cut into chunks.
 TranslationOutcome translate_chunks(TextSource& source, TextSink& sink);
-
-// Puts every piece of the engine's state back as the program starts: trace
-// switches off, no user word source, empty tables, empty buffers.
-void reset_translation_state();

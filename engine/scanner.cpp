@@ -81,25 +81,20 @@ Refill refill(ScannerState& s) {
 }
 
 int stop_scan(const char* message) {
-    std::fputs(message, stderr);
-    std::fputc('\n', stderr);
     auto& s = scanner();
+    s.stop_message = message;
     s.unconsumed_after_stop = s.buffered - s.match_start;
     s.unconsumed_text.assign(s.buffer + s.match_start, static_cast<size_t>(s.unconsumed_after_stop));
     empty_buffer(s);
     return SCAN_STOPPED;
 }
 
-// The automaton has just gone from `state` back to itself, a state that
-// only ever does so: runs it on to the first character it has no
-// transition for, without recording the states (they are all `state`), and
-// remembers the run so that a scan entering it again further on jumps to its
-// end. Returns the length scanned; `recorded` is set when the run reached
-// the end of the buffered text, with the states recorded for the refill.
-int run_loop(const CompiledRules& rules, int state, int entered_length, std::int16_t*& recorded) {
+// The automaton has just gone from loop state `state` back to itself at
+// `entered_length`: the length at which its run ends, the last length in
+// that state, found without recording the states. The run is remembered,
+// so that a scan entering it again further on jumps to its end.
+int loop_run_end(const CompiledRules& rules, int state, int entered_length) {
     auto& s = scanner();
-    s.loop_from = std::min(s.loop_from, entered_length);
-    s.loop_state = state;
     const int entered = s.match_start + entered_length;
     if (s.run_state == state && s.run_entry <= entered && entered <= s.run_end) return s.run_end - s.match_start;
     const std::int16_t* const row = rules.transitions + static_cast<size_t>(state) * static_cast<size_t>(rules.class_count);
@@ -110,19 +105,32 @@ int run_loop(const CompiledRules& rules, int state, int entered_length, std::int
         s.run_state = state;
         s.run_entry = entered;
         s.run_end = end;
-    } else {
-        // At the end markers the scan reads on, from the states recorded.
-        std::int16_t* const history = s.state_history;
-        std::fill(history + entered_length + 1, history + (end - s.match_start) + 1, static_cast<std::int16_t>(state));
-        recorded = history + (end - s.match_start);
     }
     return end - s.match_start;
+}
+
+// Takes the loop state's run from `entered_length` to `end_length` as part
+// of the current scan: the first run inside the buffered text is kept as
+// the interval loop_from..loop_to, any other is written into the history.
+// Returns where the history's last entry now is.
+std::int16_t* take_loop_run(int state, int entered_length, int end_length) {
+    auto& s = scanner();
+    std::int16_t* const history = s.state_history;
+    if (s.loop_from == INT_MAX && s.match_start + end_length < s.buffered) {
+        s.loop_from = entered_length;
+        s.loop_to = end_length;
+        s.loop_state = state;
+    } else {
+        std::fill(history + entered_length + 1, history + end_length, static_cast<std::int16_t>(state));
+    }
+    history[end_length] = static_cast<std::int16_t>(state);
+    return history + end_length;
 }
 
 // Runs the automaton from the current position until it has no transition
 // for the next character; returns how many characters it took (their
 // states are in state_history[1..n], but for a loop state's run, see
-// run_loop), kEndOfInput or kBufferFull. The NUL end markers have no
+// take_loop_run), kEndOfInput or kBufferFull. The NUL end markers have no
 // transition, so the end of the buffered text costs no test in the inner
 // loop.
 int scan_longest(const CompiledRules& rules, int condition) {
@@ -135,10 +143,12 @@ int scan_longest(const CompiledRules& rules, int condition) {
     int state = rules.start_state[condition];
     history[0] = static_cast<std::int16_t>(state);
     s.loop_from = INT_MAX;
+    s.loop_to = INT_MAX;
     int length = 0;
     for (;;) {
         // A refill moves the text, so the position is taken anew after one.
-        const auto* at = reinterpret_cast<const unsigned char*>(s.buffer + s.match_start + length);
+        const auto* const text = reinterpret_cast<const unsigned char*>(s.buffer + s.match_start);
+        const auto* at = text + length;
         std::int16_t* recorded = history + length;
         const std::int16_t* row = transitions + static_cast<size_t>(state) * class_count;
         for (;;) {
@@ -149,17 +159,16 @@ int scan_longest(const CompiledRules& rules, int condition) {
             }
             if (next == kNoState) break;
             // A loop state goes back to itself.
+            const std::int16_t loop_state = *recorded;
             if (!jump_loop_runs) {
-                const std::int16_t loop_state = *recorded;
                 *++recorded = loop_state;
                 ++at;
                 continue;
             }
-            std::int16_t* at_end_markers = nullptr;
-            length = run_loop(rules, *recorded, static_cast<int>(recorded - history), at_end_markers);
-            if (at_end_markers == nullptr) return length;
-            recorded = at_end_markers;
-            break;
+            const int entered = static_cast<int>(recorded - history);
+            const int end = loop_run_end(rules, loop_state, entered);
+            recorded = take_loop_run(loop_state, entered, end);
+            at = text + end;
         }
         length = static_cast<int>(recorded - history);
         state = *recorded;
@@ -174,6 +183,19 @@ int scan_longest(const CompiledRules& rules, int condition) {
     }
 }
 
+// The state the scan was in after `length` characters.
+int state_after(int length) {
+    const auto& s = scanner();
+    return length >= s.loop_from && length <= s.loop_to ? s.loop_state : s.state_history[length];
+}
+
+// The shortest length in the same state as `length` in a loop state's run
+// that holds it; `length` itself outside such a run.
+int run_floor(int length) {
+    const auto& s = scanner();
+    return length >= s.loop_from && length <= s.loop_to ? s.loop_from : length;
+}
+
 bool head_ends_in(const CompiledRules& rules, int state, int rule) {
     if (rule < 63) return (rules.head_end_mask[state] >> rule) & 1u;
     const auto* begin = rules.high_head_ends + rules.high_head_begin[state];
@@ -186,10 +208,9 @@ bool head_ends_in(const CompiledRules& rules, int state, int rule) {
 // the rule's head end. The compiler makes head and context non-empty, so
 // there always is one.
 int head_length(const CompiledRules& rules, int rule, int whole) {
-    const auto& history = scanner().state_history;
     int length = whole - 1;
-    while (length > 1 && !head_ends_in(rules, history[length], rule)) --length;
-    return length;
+    while (length > 1 && !head_ends_in(rules, state_after(length), rule)) length = run_floor(length) - 1;
+    return std::max(length, 1);
 }
 
 void set_up_match(int length) {
@@ -260,12 +281,6 @@ void copy_unmatched_char() {
 // The bits of the lengths n and up (n > 0) in a limit's mask.
 std::uint64_t lengths_from(int n) { return n >= 63 ? std::uint64_t{1} << 63 : ~((std::uint64_t{1} << n) - 1); }
 
-// The state the scan was in after `length` characters.
-int state_after(const std::int16_t* history, int length) {
-    const auto& s = scanner();
-    return length >= s.loop_from ? s.loop_state : history[length];
-}
-
 // Where the scan ended in states a length-filtered rule owns, every
 // candidate from there down to the first such state is that rule, offered
 // at those lengths (at any shorter head length, for trailing context). When
@@ -276,11 +291,10 @@ int state_after(const std::int16_t* history, int length) {
 // then stops the scan. Returns the length the walk starts at.
 int skip_owned_lengths(const CompiledRules& rules, int longest) {
     auto& s = scanner();
-    const std::int16_t* const history = s.state_history;
-    const int owner = rules.owner_rule[state_after(history, longest)];
+    const int owner = rules.owner_rule[state_after(longest)];
     if (owner == 0 || s.plain_walk || longest >= YYLMAX) return longest;
-    int first = std::min(longest, s.loop_from);  // a loop run is one state
-    while (first > 1 && rules.owner_rule[history[first - 1]] == owner) --first;
+    int first = run_floor(longest);  // a loop run is one state
+    while (first > 1 && rules.owner_rule[state_after(first - 1)] == owner) first = run_floor(first - 1);
     limit_by_filter(rules, owner);
     const std::uint64_t offered = rules.trailing_context[owner] ? ~std::uint64_t{0} : lengths_from(first);
     return (s.limited_lengths & offered) == 0 ? first - 1 : longest;
@@ -298,13 +312,16 @@ int pass_ruled_out_lengths(const CompiledRules& rules, int whole) {
     const int rule = s.limited_rule;
     if (rule == 0) return whole;
     int length = whole - 1;
-    if (length >= s.loop_from && rules.lone_rule[s.loop_state] == rule) {
-        length = highest_allowed_length(s.limited_lengths, whole, s.loop_from);
-        if (length >= s.loop_from) return length + 1;
+    while (length > 0 && rules.lone_rule[state_after(length)] == rule) {
+        if (length >= s.loop_from && length <= s.loop_to) {
+            const int allowed = highest_allowed_length(s.limited_lengths, length + 1, s.loop_from);
+            if (allowed >= s.loop_from) return allowed + 1;
+            length = s.loop_from - 1;
+        } else {
+            if (length_allowed(s.limited_lengths, length)) break;
+            --length;
+        }
     }
-    while (length > 0 && length < s.loop_from && rules.lone_rule[s.state_history[length]] == rule &&
-           !length_allowed(s.limited_lengths, length))
-        --length;
     return length + 1;
 }
 
@@ -314,11 +331,10 @@ int take_match(const CompiledRules& rules, int longest) {
     auto& s = scanner();
     const std::int32_t* const candidate_begin = rules.candidate_begin;
     const std::int16_t* const candidate_rules = rules.candidate_rules;
-    const std::int16_t* const history = s.state_history;
     s.limited_rule = 0;
     longest = skip_owned_lengths(rules, longest);
     for (int whole = longest; whole > 0; --whole) {
-        const int state = state_after(history, whole);
+        const int state = state_after(whole);
         const std::int16_t* const end = candidate_rules + candidate_begin[state + 1];
         for (const std::int16_t* candidate = candidate_rules + candidate_begin[state]; candidate != end; ++candidate) {
             const int rule = *candidate;

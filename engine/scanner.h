@@ -50,7 +50,8 @@ int peek_next_char();
 bool scanner_read_on();
 
 // Scans the whole input with the program's rule set. Returns 0 at the end
-// of the input, SCAN_STOPPED after a fatal condition (reported on stderr).
+// of the input, SCAN_STOPPED after a fatal condition (its message kept for
+// last_scanner_message).
 int yylex();
 
 // After SCAN_STOPPED: how many of the characters already taken from

@@ -44,6 +44,7 @@ struct ScannerState {
     bool input_ended = false;
     long unconsumed_after_stop = 0;
     std::string unconsumed_text;  // after a stop: the text from the failing match on
+    const char* stop_message = nullptr;  // after a stop: why; cleared as each translation starts
     // Set by a rule's length filter or by its action through
     // scanner_limit_rule while the candidates of one position are offered;
     // rule 0 is no rule.
@@ -51,14 +52,16 @@ struct ScannerState {
     int limited_rule = 0;
     std::uint64_t limited_lengths = 0;
 
-    // The scan of the current match reached, at length loop_from, a state
-    // that only goes back to itself; every longer length is in that state
-    // too and is not recorded in state_history. INT_MAX when it did not.
+    // The scan of the current match ran through a loop state's run: every
+    // length from loop_from to loop_to is in loop_state and is not recorded
+    // in state_history. loop_from is INT_MAX when it did not.
     int loop_from = 0;
+    int loop_to = 0;
     int loop_state = 0;
-    // A run of such a state seen by an earlier scan: entered at buffer
-    // position run_entry, it went on to run_end (a character it has no
-    // transition for). Entered again anywhere in between, it ends there too.
+    // A run of a loop state seen by an earlier scan: entered at buffer
+    // position run_entry, it went on to run_end (a character the state does
+    // not go back to itself on). Entered again anywhere in between, it ends
+    // there too.
     int run_state = -1;
     int run_entry = 0;
     int run_end = 0;

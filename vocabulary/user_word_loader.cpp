@@ -15,18 +15,12 @@
 
 namespace {
 
-// NUL would end the engine's text, and the bytes Windows-1252 leaves
-// undefined are reserved for the characters the Unicode bridge carries.
-bool engine_can_hold(std::string_view bytes) {
-    constexpr std::string_view kUnusableBytes("\0\x81\x8D\x8F\x90\x9D", 6);
-    return bytes.find_first_of(kUnusableBytes) == std::string_view::npos;
-}
-
-// The Windows-1252 bytes of a UTF-8 text, when the engine can take them.
+// The Windows-1252 bytes of a UTF-8 text, when the engine can take them
+// (engine_takes_bytes).
 std::optional<std::string> engine_text(std::string_view utf8) {
     if (!is_valid_utf8(utf8)) return std::nullopt;
     auto bytes = encode_windows_1252(decode_utf8(utf8));
-    if (bytes && !engine_can_hold(*bytes)) return std::nullopt;
+    if (bytes && !engine_takes_bytes(*bytes)) return std::nullopt;
     return bytes;
 }
 
@@ -34,7 +28,7 @@ std::optional<std::string> engine_text(std::string_view utf8) {
 // already Windows-1252 when the section is not UTF-8.
 std::optional<std::string> engine_text(std::string_view bytes, bool utf8) {
     if (utf8) return engine_text(bytes);
-    if (!engine_can_hold(bytes)) return std::nullopt;
+    if (!engine_takes_bytes(bytes)) return std::nullopt;
     return std::string(bytes);
 }
 
@@ -77,14 +71,14 @@ std::int64_t coarse_now_ns() {
 bool engine_can_take(const UserWord& word) { return engine_text(word.abn) && engine_text(word.accent); }
 
 UserPairList UserPairCache::pairs() {
-    const auto identity = profile_identity(file_);
+    const auto identity = file_identity(file_);
     if (identity && identity == read_as_) return pairs_;
     const std::int64_t read_at = coarse_now_ns();
     const auto read = read_profile(file_);
     // A file changed in the same clock tick as it was read would keep its
     // modification time: its identity only counts from the next tick on.
-    read_as_ = read.identity && read.identity->modified_ns < read_at ? read.identity : std::nullopt;
-    auto pairs = read.error == 0 ? engine_pairs(read.bytes) : nullptr;
+    read_as_ = read && read->identity.modified_ns < read_at ? std::optional(read->identity) : std::nullopt;
+    auto pairs = read ? engine_pairs(read->bytes) : nullptr;
     if (!same_pairs(pairs, pairs_)) pairs_ = std::move(pairs);
     return pairs_;
 }

@@ -357,8 +357,8 @@ fs::path user_word_file_path() { return profile_path(); }
 
 void read_user_words(const fs::path& file, const std::function<void(const UserWord&)>& visit) {
     const auto read = read_profile(file);
-    if (read.error != 0) return;  // no file, no user words
-    for (const auto& word : user_words_in(read.bytes)) visit(word);
+    if (!read) return;  // no file, or one that cannot be read: no user words
+    for (const auto& word : user_words_in(read->bytes)) visit(word);
 }
 
 WordSection word_section_in(std::string_view file_bytes) {

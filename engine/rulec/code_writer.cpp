@@ -118,21 +118,18 @@ std::vector<std::int16_t> lone_rules(const Automaton& a, const RuleLists& candid
     return lone_rule;
 }
 
-// A loop state only ever goes back to itself (a run such as {LETTER}+ that
-// nothing else is still matching) and offers one rule alone, without
-// trailing context. Once the scanner is in such a state, every longer match
-// offers that rule alone, and the run goes on exactly as far as its
-// characters do.
+// A loop state goes back to itself on some characters and offers one rule
+// alone, without trailing context: a run such as {LETTER}+ or the [Oo]+ of
+// a longer pattern. While the run lasts every length offers that rule
+// alone, and the run goes on exactly as far as those characters do, so the
+// scanner takes it in one step and the walk passes over it in one step.
+// After the run the state may go on to others (where the longer pattern
+// continues) or nowhere.
 bool is_loop_state(const Automaton& a, const std::vector<std::int16_t>& lone_rule, int state) {
     if (lone_rule[static_cast<size_t>(state)] == 0) return false;
-    bool only_itself = false;
-    for (int c = 0; c < a.class_count; ++c) {
-        const int next = a.transitions[static_cast<size_t>(state * a.class_count + c)];
-        if (next == -1) continue;
-        only_itself = next == state;
-        if (!only_itself) break;
-    }
-    return only_itself;
+    for (int c = 0; c < a.class_count; ++c)
+        if (a.transitions[static_cast<size_t>(state * a.class_count + c)] == state) return true;
+    return false;
 }
 
 // For each state from which one rule alone can still match whole (there or

@@ -43,8 +43,8 @@ namespace {
 // Rule numbers in scanner_test_rules.l (the tables below use the numbers).
 constexpr int kTwoWords = 1, kLetters = 2, kTrailingAB = 4, kWholeWord = 5, kDigits = 15, kAnyChar = 16;
 
-constexpr char kTokenTooLarge[] = "token too large, exceeds YYLMAX\n";
-constexpr char kBufferOverflow[] = "input buffer overflow, can't enlarge buffer because scanner uses REJECT\n";
+constexpr char kTokenTooLarge[] = "token too large, exceeds YYLMAX";
+constexpr char kBufferOverflow[] = "input buffer overflow, can't enlarge buffer because scanner uses REJECT";
 
 struct Scan {
     int status;
@@ -346,7 +346,8 @@ TEST_F(ScannerTest, MatchOf8191IsTakenAndOf8192StopsTheScan) {
 
     testing::internal::CaptureStderr();
     scan = scan_text(word + "w;");
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), kTokenTooLarge);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");  // the message is kept, never written
+    EXPECT_STREQ(last_scanner_message(), kTokenTooLarge);
     EXPECT_EQ(scan.status, SCAN_STOPPED);
     EXPECT_EQ(scanner_unconsumed_count(), 8193);
     EXPECT_TRUE(probe.offers.empty());  // the action never ran
@@ -380,7 +381,8 @@ TEST_F(ScannerTest, ScannerLimitGivesOutputSoFarAndTheUntouchedRest) {
         std::string text = c.text;
         testing::internal::CaptureStderr();
         EXPECT_EQ(translate_text(text), c.outcome);
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.message);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_EQ(last_scanner_message(), c.message);
         EXPECT_EQ(text.size(), c.result.size());
         EXPECT_TRUE(text == c.result) << "result differs";
     }
@@ -410,6 +412,7 @@ TEST_F(ScannerTest, JumpsOverLetterRunsOfferWhatThePlainWalkOffers) {
             const int kind = static_cast<int>(random() % 50);
             if (kind == 0 && long_runs) text += std::string(8185 + random() % 10, 'a');  // at the match limit
             else if (kind == 1 && long_runs) text += std::string(4000 + random() % 13000, "ab"[random() % 2]);  // overflow
+            else if (kind == 2 && long_runs) text += std::string(60 + random() % 3000, 'a') + std::string(1 + random() % 3, 'b') + "c";  // a run that rule 4's context may follow
             else if (kind < 4) text += std::string(8100 + random() % 90, '>') + std::string(1 + random() % 200, 'b');  // a refill inside the run
             else if (kind < 9) text += std::string(1 + random() % 70, "abc"[random() % 3]);
             else text += pieces[random() % std::size(pieces)];
@@ -453,9 +456,9 @@ TEST_F(ScannerTest, JumpsOverLetterRunsOfferWhatThePlainWalkOffers) {
                 return allowed(rule, yyleng) && (said >> 16) % 3 == 0;
             };
             translation_state.scanner.plain_walk = plain;
-            testing::internal::CaptureStderr();
+            translation_state.scanner.stop_message = nullptr;
             const Scan scan = scan_text(text);
-            const std::string message = testing::internal::GetCapturedStderr();
+            const std::string message = last_scanner_message();
             results[plain] = {scan.status, scan.output, probe.offers, message};
         }
         translation_state.scanner.plain_walk = false;
