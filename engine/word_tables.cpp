@@ -285,7 +285,7 @@ void lower_block(char* text, size_t length) {
 }
 
 // Whether the text has no 'A' to 'Z', eight bytes at a time, the last eight
-// overlapping what was read.
+// overlapping what was read; a short text as two halves.
 bool is_lowered(const std::string& text) {
     const char* const bytes = text.data();
     const size_t length = text.size();
@@ -294,7 +294,15 @@ bool is_lowered(const std::string& text) {
         std::memcpy(&eight, bytes + at, 8);
         return lowered_letters(eight) == eight;
     };
-    if (length < 8) return std::none_of(bytes, bytes + length, [](char c) { return is_ascii_upper(static_cast<unsigned char>(c)); });
+    if (length < 4) return std::none_of(bytes, bytes + length, [](char c) { return is_ascii_upper(static_cast<unsigned char>(c)); });
+    if (length < 8) {  // two halves that may overlap, as one eight
+        std::uint32_t first;
+        std::uint32_t last;
+        std::memcpy(&first, bytes, 4);
+        std::memcpy(&last, bytes + length - 4, 4);
+        const std::uint64_t eight = first | std::uint64_t{last} << 32;
+        return lowered_letters(eight) == eight;
+    }
     for (size_t at = 0; at + 8 < length; at += 8) {
         if (!lowered_at(at)) return false;
     }
