@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <new>
 
 #include "user_prompts.h"
 
@@ -32,8 +33,20 @@ QString from_code_points(const std::u32string& text) {
 }  // namespace
 
 QString translated(const QString& text, UserPrompts& prompts, QWidget* parent) {
-    std::u32string work = text.toStdU32String();
-    if (translate_unicode(work) == TranslationOutcome::ScannerLimit) {
+    std::u32string work;
+    TranslationOutcome outcome;
+    // Out of memory, the engine leaves its tables empty and starts afresh
+    // next time; the text is kept as it was rather than the editor ending.
+    try {
+        work = text.toStdU32String();
+        outcome = translate_unicode(work);
+    } catch (const std::bad_alloc&) {
+        prompts.message(parent, PromptKind::Warning,
+                        QStringLiteral("There is not enough memory to translate the text.\n"
+                                       "The text is kept as it was."));
+        return text;
+    }
+    if (outcome == TranslationOutcome::ScannerLimit) {
         std::fprintf(stderr, "%s\n", last_scanner_message());  // the scanner's own words, as it always gave them
         prompts.message(parent, PromptKind::Warning,
                         QStringLiteral("The translation stopped at a word or line too long for the "
