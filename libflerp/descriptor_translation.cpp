@@ -12,23 +12,11 @@
 #include <memory>
 
 #include "descriptor.h"
+#include "write_all.h"
 
 namespace {
 
 constexpr size_t kSpoolPiece = 64 * 1024;
-
-bool write_all(int fd, const char* bytes, size_t n) {
-    while (n > 0) {
-        const auto w = ::write(fd, bytes, n);
-        if (w < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        bytes += w;
-        n -= static_cast<size_t>(w);
-    }
-    return true;
-}
 
 long read_some(int fd, char* into, size_t n) {
     for (;;) {
@@ -59,9 +47,9 @@ struct Descriptors {
                 return moved;
             },
             [this](const char* bytes, size_t n) {
-                const bool written = write_all(output, bytes, n);
-                if (!written) write_error = errno;
-                return written;
+                const int error = write_all(output, {bytes, n});
+                if (error != 0) write_error = error;
+                return error == 0;
             },
         };
     }
@@ -101,7 +89,7 @@ int spool(int input, int spool_fd) {
         const long r = read_some(input, buffer.get(), kSpoolPiece);
         if (r == 0) return ::lseek(spool_fd, 0, SEEK_SET) < 0 ? errno : 0;
         if (r < 0) return errno;
-        if (!write_all(spool_fd, buffer.get(), static_cast<size_t>(r))) return errno;
+        if (const int error = write_all(spool_fd, {buffer.get(), static_cast<size_t>(r)})) return error;
     }
 }
 
