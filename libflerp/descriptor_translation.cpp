@@ -44,6 +44,11 @@ Descriptor open_temporary_file(const std::string& folder) {
     return Descriptor(fd);
 }
 
+// What went wrong with a temporary file, for a person.
+std::string temporary_file_failure(const std::string& folder, int cause) {
+    return "a temporary file in " + folder + ": " + std::strerror(cause);
+}
+
 // Why held white space could not be kept: the first such failure.
 struct SpillFailure {
     int error = 0;
@@ -52,7 +57,7 @@ struct SpillFailure {
     bool record(const std::string& folder, int cause) {
         if (error == 0) {
             error = cause;
-            message = "write error: a temporary file in " + folder + ": " + std::strerror(cause);
+            message = "write error: " + temporary_file_failure(folder, cause);
         }
         return false;
     }
@@ -171,19 +176,26 @@ struct Descriptors {
     }
 };
 
-// Copies the whole input into the spool file and goes back to its start,
-// where the translation begins reading; an errno value on failure.
-int spool(int input, int spool_fd) {
+DescriptorResult read_failure(int error) { return {StreamStatus::ReadFailed, error, std::strerror(error)}; }
+
+// The input cannot be read twice without the spool.
+DescriptorResult spool_failure(const std::string& folder, int error) {
+    return {StreamStatus::ReadFailed, error, temporary_file_failure(folder, error)};
+}
+
+// Copies the whole input into the spool file in `folder` and goes back to
+// its start, where the translation begins reading.
+DescriptorResult spool(int input, int spool_fd, const std::string& folder) {
     const std::unique_ptr<char[]> buffer(new char[kSpoolPiece]);
     for (;;) {
         const long r = read_some(input, buffer.get(), kSpoolPiece);
-        if (r == 0) return ::lseek(spool_fd, 0, SEEK_SET) < 0 ? errno : 0;
-        if (r < 0) return errno;
-        if (const int error = write_all(spool_fd, {buffer.get(), static_cast<size_t>(r)})) return error;
+        if (r == 0) return ::lseek(spool_fd, 0, SEEK_SET) < 0 ? spool_failure(folder, errno) : DescriptorResult{};
+        if (r < 0) return read_failure(errno);
+        if (const int error = write_all(spool_fd, {buffer.get(), static_cast<size_t>(r)})) {
+            return spool_failure(folder, error);
+        }
     }
 }
-
-DescriptorResult read_failure(int error) { return {StreamStatus::ReadFailed, error, std::strerror(error)}; }
 
 }  // namespace
 
@@ -193,9 +205,10 @@ DescriptorResult translate_descriptor(int input, int output) {
         Descriptors descriptors{input, start, output};
         return descriptors.told(translate_stream(descriptors.io()));
     }
-    const Descriptor spooled = open_temporary_file(temporary_folder());
-    if (!spooled.valid()) return read_failure(errno);
-    if (const int error = spool(input, spooled.get())) return read_failure(error);
+    const std::string folder = temporary_folder();
+    const Descriptor spooled = open_temporary_file(folder);
+    if (!spooled.valid()) return spool_failure(folder, errno);
+    if (auto copied = spool(input, spooled.get(), folder); copied.status != StreamStatus::Complete) return copied;
     Descriptors descriptors{spooled.get(), 0, output};
     return descriptors.told(translate_stream(descriptors.io()));
 }

@@ -19,7 +19,9 @@ struct DescriptorResult {
 
 // With the encoding decided by content. An input that cannot go back (a
 // pipe, a terminal) is first copied to an unlinked temporary file in $TMPDIR
-// (or /tmp), since it is read twice.
+// (or /tmp), since it is read twice; when that file cannot be made or
+// written, the translation ends with ReadFailed and a message naming the
+// folder.
 DescriptorResult translate_descriptor(int input, int output);
 
 // In the given encoding, in one pass and without a spool: what each read

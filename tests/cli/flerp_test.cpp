@@ -326,7 +326,8 @@ TEST_F(FlerpTest, LongRunOfWhiteSpaceComesOutWhole) {
 }
 
 // A run that cannot be kept is a write error that names the folder; the
-// output stops before the run. A short run needs no temporary file.
+// output stops before the run. A short run needs no temporary file, but a
+// pipe read twice does.
 TEST_F(FlerpTest, LongRunThatCannotBeKeptIsAWriteError) {
     const struct {
         const char* name;
@@ -348,6 +349,12 @@ TEST_F(FlerpTest, LongRunThatCannotBeKeptIsAWriteError) {
             EXPECT_EQ(short_run.status, 0) << how << ": " << short_run.err;
             EXPECT_EQ(short_run.out, "wat\xC3\xA2h.\n \n\tkoppie.\n") << how;
         }
+        // A pipe needs its spool there too, and is not translated.
+        const std::string command = "echo water | TMPDIR='" + c.folder + "' '" FLERP_PATH "' --no-words 2>'" +
+                                    (dir_ / "spool.err").string() + "'";
+        EXPECT_NE(std::system(command.c_str()), 0) << c.name;
+        EXPECT_EQ(read_file(dir_ / "spool.err"), "flerp: -: a temporary file in " + c.folder + ": " + c.cause + "\n")
+            << c.name;
     }
     unsetenv("TMPDIR");
 }
