@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -303,12 +304,28 @@ const AroundARun kAroundARun[] = {
 
 const std::vector<std::string> kBothWays[] = {{"--no-words"}, {"--no-words", "-e", "utf-8"}};
 
+// $TMPDIR for the flerp runs of a scope; as it was again afterwards.
+class TemporaryFolderSetting {
+public:
+    explicit TemporaryFolderSetting(const std::string& folder) {
+        if (const char* before = std::getenv("TMPDIR")) before_ = before;
+        setenv("TMPDIR", folder.c_str(), 1);
+    }
+    ~TemporaryFolderSetting() {
+        if (before_) setenv("TMPDIR", before_->c_str(), 1);
+        else unsetenv("TMPDIR");
+    }
+
+private:
+    std::optional<std::string> before_;
+};
+
 // A long run comes out as a short one does, with and without -e; the
 // temporary file is gone afterwards.
 TEST_F(FlerpTest, LongRunOfWhiteSpaceComesOutWhole) {
     const auto temporary = dir_ / "tmp";
     fs::create_directory(temporary);
-    setenv("TMPDIR", temporary.c_str(), 1);
+    const TemporaryFolderSetting setting(temporary);
     for (const auto& c : kAroundARun) {
         for (const auto& args : kBothWays) {
             const std::string how = std::string(c.name) + (args.size() > 1 ? " with -e" : "");
@@ -322,7 +339,6 @@ TEST_F(FlerpTest, LongRunOfWhiteSpaceComesOutWhole) {
             EXPECT_TRUE(fs::is_empty(temporary)) << how;
         }
     }
-    unsetenv("TMPDIR");
 }
 
 // A run that cannot be kept is a write error that names the folder; the
@@ -338,7 +354,7 @@ TEST_F(FlerpTest, LongRunThatCannotBeKeptIsAWriteError) {
         {"FileForAFolder", file("plain", "").string(), "Not a directory"},
     };
     for (const auto& c : cases) {
-        setenv("TMPDIR", c.folder.c_str(), 1);
+        const TemporaryFolderSetting setting(c.folder);
         for (const auto& args : kBothWays) {
             const std::string how = std::string(c.name) + (args.size() > 1 ? " with -e" : "");
             const auto r = run(args, "water.\n" + kLongRun + "kopje.\n");
@@ -356,7 +372,6 @@ TEST_F(FlerpTest, LongRunThatCannotBeKeptIsAWriteError) {
         EXPECT_EQ(read_file(dir_ / "spool.err"), "flerp: -: a temporary file in " + c.folder + ": " + c.cause + "\n")
             << c.name;
     }
-    unsetenv("TMPDIR");
 }
 
 // With -e, flerp translates a pipe as it comes: the first lines come out
