@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Peak resident memory of flerp, which streams: Dutch prose (the Dutch
 # Debian FAQ, repeated) of 1 MB and 100 MB from files and 200 MB through a
-# pipe, as /usr/bin/time reports the maximum resident set size, with the
-# time to the first byte of output for the 100 MB file. Fails when a peak
-# reaches 16 MiB.
+# pipe, and 300 MB of blanks before a word through a pipe, with and without
+# -e (the blanks wait for the word), as /usr/bin/time reports the maximum
+# resident set size, with the time to the first byte of output for the
+# 100 MB file. Fails when a peak reaches 16 MiB.
 # Usage: bench/memory.sh [FLERP]   (default: build/cli/flerp)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -36,6 +37,11 @@ report "1 MB file" "$(stat -c %s "$work/1mb.txt")"
 report "100 MB file" "$(stat -c %s "$work/100mb.txt")"
 cat "$work/100mb.txt" "$work/100mb.txt" | /usr/bin/time -o "$work/usage" -f '%M %e' "$flerp" --no-words >/dev/null
 report "200 MB pipe" "$((2 * $(stat -c %s "$work/100mb.txt")))"
+blanks() { head -c 300000000 /dev/zero | tr '\0' ' '; echo water; }
+blanks | /usr/bin/time -o "$work/usage" -f '%M %e' "$flerp" --no-words >/dev/null
+report "300 MB blanks" 300000006
+blanks | /usr/bin/time -o "$work/usage" -f '%M %e' "$flerp" --no-words -e utf-8 >/dev/null
+report "300 MB blanks -e" 300000006
 start=$(date +%s.%N)
 "$flerp" --no-words "$work/100mb.txt" | head -c 1 >/dev/null || true  # flerp ends on the closed pipe
 awk -v a="$start" -v b="$(date +%s.%N)" 'BEGIN { printf "first output byte of the 100 MB file after %.2f s\n", b - a }'

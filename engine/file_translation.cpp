@@ -263,6 +263,12 @@ public:
         return !failed_;
     }
     bool failed() const { return failed_; }
+    // What the output holds back could not be kept: the output fails as a
+    // write would. Always false.
+    bool fail() {
+        failed_ = true;
+        return false;
+    }
 
 private:
     static constexpr size_t kBufferSize = kChunk + 8;
@@ -275,6 +281,30 @@ private:
     std::unique_ptr<char[]> buffer_;
     size_t used_ = 0;
     bool failed_ = false;
+};
+
+// White space that waits, kept where the caller keeps it (else in memory);
+// when it cannot be kept or read back, the output fails.
+class HeldRun final : public HeldWhiteSpace {
+public:
+    HeldRun(const StreamIo& io, Writer& writer)
+        : run_(io.held_white_space ? io.held_white_space() : std::make_unique<HeldInMemory>()), writer_(writer) {}
+
+    bool hold(const char* bytes, size_t n) override { return run_->hold(bytes, n) || writer_.fail(); }
+    bool release(const Put& put) override { return run_->release(put) || writer_.fail(); }
+    void drop() override { run_->drop(); }
+
+    // Hands the run to the writer, behind what it has been given.
+    bool release_to_writer() {
+        return release([this](const char* bytes, size_t n) {
+            writer_.put(bytes, n);
+            return !writer_.failed();
+        });
+    }
+
+private:
+    std::unique_ptr<HeldWhiteSpace> run_;
+    Writer& writer_;
 };
 
 // The input, converted to engine bytes a chunk at a time, in place: a
@@ -290,7 +320,12 @@ public:
     // One pass, the bytes read so far (the byte-order mark set aside) first.
     EngineBytesSource(const StreamIo& io, bool utf8, std::string_view read_so_far, Writer& writer,
                       CarriedCharacters& carried)
-        : io_(io), utf8_(utf8), carried_(carried), writer_(&writer), read_ahead_(read_so_far.size()) {
+        : io_(io),
+          utf8_(utf8),
+          carried_(carried),
+          writer_(&writer),
+          read_ahead_(read_so_far.size()),
+          trailing_(std::in_place, io, writer) {
         std::memcpy(bytes_.get(), read_so_far.data(), read_so_far.size());
     }
 
@@ -309,16 +344,16 @@ public:
     const std::string& failure() const { return failure_; }
     bool exhausted() const { return left_ ? *left_ == 0 : ended_ && cut_ == 0; }
     bool took_stray_bytes() const { return stray_bytes_; }
-    // The white space a one-pass input ended with.
-    const std::string& trailing_white_space() const { return trailing_; }
+    // Writes the white space a one-pass input ended with; false when it
+    // could not be kept.
+    bool write_trailing_white_space() { return trailing_->release_to_writer(); }
 
 private:
     // The next bytes of the input, behind the cut sequence; false on a failure.
     bool fetch(char* into, size_t& got) {
         if (read_ahead_ > 0) {
             got = std::exchange(read_ahead_, 0);
-            keep_trailing_white_space(into, got);
-            return true;
+            return keep_trailing_white_space(into, got);
         }
         if (writer_ != nullptr && !writer_->flush()) return fail({});
         const size_t want = left_ ? static_cast<size_t>(std::min<std::uint64_t>(*left_, kChunk)) : kChunk;
@@ -328,7 +363,7 @@ private:
             *left_ -= got;
         } else {
             ended_ = got == 0;
-            keep_trailing_white_space(into, got);
+            return keep_trailing_white_space(into, got);
         }
         return true;
     }
@@ -339,11 +374,12 @@ private:
         return false;
     }
 
-    void keep_trailing_white_space(const char* bytes, size_t n) {
-        if (left_) return;
+    // False when it cannot be kept (the writer has failed).
+    bool keep_trailing_white_space(const char* bytes, size_t n) {
         const size_t start = trailing_space_start(bytes, n);
-        if (start > 0) trailing_.clear();
-        trailing_.append(bytes + start, n - start);
+        if (start > 0) trailing_->drop();
+        if (start == n || trailing_->hold(bytes + start, n - start)) return true;
+        return fail({});
     }
 
     // Windows-1252 input is the engine's bytes but for the few it carries.
@@ -418,7 +454,7 @@ private:
     bool failed_ = false;
     std::string failure_;  // the engine's own words for a failure; empty for the input's
     bool stray_bytes_ = false;
-    std::string trailing_;
+    std::optional<HeldRun> trailing_;  // the input's own trailing white space, in one pass
 };
 
 // The engine's output back in the input's encoding, the stand-ins replaced
@@ -428,8 +464,13 @@ private:
 // reached waits, with all output after it, until it has.
 class DecodingSink final : public TextSink {
 public:
-    DecodingSink(bool utf8, CarriedCharacters& carried, const EngineBytesSource& source, Writer& writer)
-        : utf8_(utf8), carried_(carried), source_(source), writer_(writer) {}
+    DecodingSink(const StreamIo& io, bool utf8, CarriedCharacters& carried, const EngineBytesSource& source,
+                 Writer& writer)
+        : utf8_(utf8), carried_(carried), source_(source), writer_(writer), held_(io, writer) {}
+
+    // White space is the same bytes in every encoding, so a held run goes
+    // out through put as it is.
+    HeldWhiteSpace& held() override { return held_; }
 
     bool put(const char* bytes, size_t n) override {
         if (!waiting_.empty()) {
@@ -495,6 +536,7 @@ private:
     std::string waiting_;
     unsigned char current_stand_in_ = 0;
     std::uint64_t groups_ = 0;  // stand-in groups met so far
+    HeldRun held_;
 };
 
 // Copies the input's own trailing white space behind the output.
@@ -536,7 +578,7 @@ StreamResult translate_stream(const StreamIo& io) {
     writer.put(kByteOrderMark.data(), mark);
     CarriedCharacters carried;
     EngineBytesSource source(io, surveyed.utf8, surveyed.size - mark, carried);
-    DecodingSink sink(surveyed.utf8, carried, source, writer);
+    DecodingSink sink(io, surveyed.utf8, carried, source, writer);
     const auto outcome = translate_chunks(source, sink);
     sink.finish();
     auto result = ending(outcome, source, writer);
@@ -558,12 +600,10 @@ StreamResult translate_stream_as(const StreamIo& io, FileEncoding encoding) {
     writer.put(kByteOrderMark.data(), mark);
     CarriedCharacters carried;
     EngineBytesSource source(io, utf8, std::string_view(start).substr(mark), writer, carried);
-    DecodingSink sink(utf8, carried, source, writer);
+    DecodingSink sink(io, utf8, carried, source, writer);
     const auto outcome = translate_chunks(source, sink);
     sink.finish();
-    const auto& trailing = source.trailing_white_space();
-    writer.put(trailing.data(), trailing.size());
-    if (!writer.flush()) return {StreamStatus::WriteFailed, {}};
+    if (!source.write_trailing_white_space() || !writer.flush()) return {StreamStatus::WriteFailed, {}};
     auto result = ending(outcome, source, writer);
     if (result.status == StreamStatus::Complete && source.took_stray_bytes()) {
         return {StreamStatus::NotUtf8, "not valid UTF-8; the bytes that are not were read as Windows-1252"};

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdio>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -60,11 +59,11 @@ struct OutputBuffer {
 // What stands between the emitted bytes and the finished output: a marker
 // at the end of what has been composed waits for the character after it,
 // and trailing white space waits for a character that is not white space
-// (a run longer than kHeldInMemory goes on in a temporary file).
+// (a run longer than kHeldInMemory goes on to the sink, which keeps it).
 struct OutputStage {
-    static constexpr size_t kHeldInMemory = 1 << 20;
+    static constexpr size_t kHeldInMemory = 64 * 1024;
     unsigned pending_marker = 0;   // position of the marker plus one, 0 for none
-    std::string held_white_space;
-    std::FILE* held_spill = nullptr;
+    std::string held_white_space;  // the end of the run; what the sink holds comes before it
+    bool sink_holds = false;        // the sink holds the start of the run
     bool failed = false;            // the sink refused output; the rest is not taken
 };

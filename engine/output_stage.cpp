@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -67,29 +66,29 @@ void put_to_sink(const char* bytes, size_t n) {
 }
 
 void release_held_white_space() {
-    auto& stage = translation_state.output_stage;
-    if (stage.held_spill != nullptr) {
-        std::rewind(stage.held_spill);
-        char piece[4096];
-        for (size_t n; (n = std::fread(piece, 1, sizeof piece, stage.held_spill)) > 0;) put_to_sink(piece, n);
-        std::fclose(stage.held_spill);
-        stage.held_spill = nullptr;
+    auto& s = translation_state;
+    auto& stage = s.output_stage;
+    if (stage.sink_holds && !stage.failed) {
+        TextSink& sink = *s.output_sink;
+        if (!sink.held().release([&sink](const char* bytes, size_t n) { return sink.put(bytes, n); })) {
+            stage.failed = true;
+        }
     }
+    stage.sink_holds = false;
     put_to_sink(stage.held_white_space.data(), stage.held_white_space.size());
     stage.held_white_space.clear();
 }
 
 void hold_white_space(const char* bytes, size_t n) {
-    auto& stage = translation_state.output_stage;
+    auto& s = translation_state;
+    auto& stage = s.output_stage;
     stage.held_white_space.append(bytes, n);
     if (stage.held_white_space.size() < OutputStage::kHeldInMemory) return;
-    // A very long run goes on in a file, so that memory stays small.
-    if (stage.held_spill == nullptr) stage.held_spill = std::tmpfile();
-    if (stage.held_spill == nullptr ||
-        std::fwrite(stage.held_white_space.data(), 1, stage.held_white_space.size(), stage.held_spill) !=
-            stage.held_white_space.size()) {
+    // A long run goes on to the sink, which keeps it where memory stays small.
+    if (!stage.failed && !s.output_sink->held().hold(stage.held_white_space.data(), stage.held_white_space.size())) {
         stage.failed = true;
     }
+    stage.sink_holds = true;
     stage.held_white_space.clear();
 }
 
@@ -127,12 +126,25 @@ bool finish_output() {
     const bool taken = !stage.failed;
     stage.pending_marker = 0;
     stage.held_white_space.clear();
-    if (stage.held_spill != nullptr) std::fclose(stage.held_spill);
-    stage.held_spill = nullptr;
+    if (stage.sink_holds) s.output_sink->held().drop();
+    stage.sink_holds = false;
     s.output.chars.clear();
     s.output_sink = nullptr;
     return taken;
 }
+
+bool HeldInMemory::hold(const char* bytes, size_t n) {
+    bytes_.append(bytes, n);
+    return true;
+}
+
+bool HeldInMemory::release(const Put& put) {
+    const bool released = bytes_.empty() || put(bytes_.data(), bytes_.size());
+    bytes_.clear();
+    return released;
+}
+
+void HeldInMemory::drop() { bytes_.clear(); }
 
 // Only a caret can be left out, so text without one is stored at once.
 void emit_several(const char* text, int n) {

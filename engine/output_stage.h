@@ -1,13 +1,25 @@
 // The output side of a translation: the emitting operations every rule
 // writes through (with the caret rule), the composition of accent notation
 // into Latin-1 letters, and the stage that hands finished output to the
-// TextSink with trailing white space held back.
+// TextSink with trailing white space held back (a long run held by the sink).
 #pragma once
 
 #include <cstddef>
 #include <string>
 
+#include "translate.h"
 #include "translation_state.h"
+
+// Held white space kept in memory, for output that is kept in memory anyway.
+class HeldInMemory final : public HeldWhiteSpace {
+public:
+    bool hold(const char* bytes, size_t n) override;
+    bool release(const Put& put) override;
+    void drop() override;
+
+private:
+    std::string bytes_;
+};
 
 // Where the finished output of one translation goes, piece by piece.
 class TextSink {
@@ -15,9 +27,17 @@ public:
     // False when the output cannot be taken; the translation then takes no
     // more input and ends as though the text ended there.
     virtual bool put(const char* bytes, size_t n) = 0;
+    // Where white space that may turn out to end the output waits, beyond
+    // the short run the output stage keeps itself: released, it goes out
+    // through put before what follows it; at the end it is dropped. Memory
+    // unless the sink keeps it elsewhere.
+    virtual HeldWhiteSpace& held() { return in_memory_; }
 
 protected:
     ~TextSink() = default;
+
+private:
+    HeldInMemory in_memory_;
 };
 
 // Appends one character to the output; a caret right after a stored caret

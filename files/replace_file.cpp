@@ -12,6 +12,7 @@
 
 #include "descriptor.h"
 #include "real_path.h"
+#include "write_all.h"
 
 namespace {
 
@@ -52,18 +53,6 @@ ResultOf<Target> examine(const fs::path& file) {
 fs::path folder_of(const fs::path& real) {
     const auto folder = real.parent_path();
     return folder.empty() ? fs::path(".") : folder;
-}
-
-// 0, or the errno of the write that failed.
-int write_all(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR) continue;
-        if (written < 0) return errno;
-        if (written == 0) return EIO;
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return 0;
 }
 
 // Flushes what was written to disk, takes the file's status and closes it:

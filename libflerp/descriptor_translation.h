@@ -1,6 +1,10 @@
 // The streamed translation between two file descriptors, for
-// flerp_translate_fd and flerp_translate_stream: the reads, writes and the
-// spool around the engine's translation over byte pieces.
+// flerp_translate_fd and flerp_translate_stream: the reads, writes, the
+// spool and the held white space around the engine's translation over byte
+// pieces. A run of white space that waits for what follows it is kept in
+// memory up to 1 MiB, beyond that in an unlinked temporary file in $TMPDIR
+// (or /tmp); when that file cannot be made or written, the translation ends
+// with WriteFailed and a message naming the folder.
 #pragma once
 
 #include <string>
@@ -15,7 +19,9 @@ struct DescriptorResult {
 
 // With the encoding decided by content. An input that cannot go back (a
 // pipe, a terminal) is first copied to an unlinked temporary file in $TMPDIR
-// (or /tmp), since it is read twice.
+// (or /tmp), since it is read twice; when that file cannot be made or
+// written, the translation ends with ReadFailed and a message naming the
+// folder.
 DescriptorResult translate_descriptor(int input, int output);
 
 // In the given encoding, in one pass and without a spool: what each read

@@ -102,15 +102,18 @@ FLERP_API flerp_result flerp_translate(const char *text, size_t length, flerp_wo
  * result is byte for byte that of flerp_translate over the whole input.
  * The input is read twice (its encoding depends on every byte): an input
  * that cannot seek (a pipe, a terminal) is first copied to an unlinked
- * temporary file in $TMPDIR (or /tmp). Nothing is written before the input
- * has been read once. Neither descriptor is closed. words and word_file as
+ * temporary file in $TMPDIR (or /tmp). White space that waits for what
+ * follows it (the end of the output is trimmed) is kept in memory up to
+ * 1 MiB, beyond that in such a file too; when none can be made or written
+ * there, the call returns FLERP_WRITE_FAILED. Nothing is written before the
+ * input has been read once. Neither descriptor is closed. words and word_file as
  * for flerp_translate; FLERP_SCANNER_LIMIT means the output so far, then the
  * untouched rest of the input, was written. */
 FLERP_API flerp_result flerp_translate_fd(int input, int output, flerp_words words,
                                           const char *word_file);
 
 /* flerp_translate_fd for an input whose encoding the caller knows: read
- * once, without a temporary file, and translated as it arrives. What each
+ * once, without a copy aside, and translated as it arrives. What each
  * read brings is translated and written before the input is read again
  * (only white space at the end of the output waits for what follows it), so
  * a pipe fed a line at a time comes out a line at a time. The output is

@@ -87,6 +87,22 @@ TranslationOutcome translate_utf8(std::string& text);
 
 enum class FileEncoding { Utf8, Windows1252 };
 
+// A run of white space that waits, in a translation, for what follows it:
+// it goes out once more output comes, and is dropped when the output ends
+// there (the end of the output is trimmed). Whoever takes the output may
+// keep it where memory stays small however long the run grows.
+class HeldWhiteSpace {
+public:
+    using Put = std::function<bool(const char* bytes, size_t n)>;
+    virtual ~HeldWhiteSpace() = default;
+    // Adds bytes to the end of the run; false when they cannot be kept.
+    [[nodiscard]] virtual bool hold(const char* bytes, size_t n) = 0;
+    // Hands the run to `put` in order, a piece at a time, and empties it;
+    // false when a piece cannot be read back or `put` refuses it.
+    [[nodiscard]] virtual bool release(const Put& put) = 0;
+    virtual void drop() = 0;
+};
+
 // The input and output of a streamed translation.
 struct StreamIo {
     // Reads up to n bytes: how many, 0 at the end, -1 on a failure (the
@@ -98,6 +114,10 @@ struct StreamIo {
     std::function<bool(std::uint64_t offset)> seek;
     // Writes all n bytes; false on a failure.
     std::function<bool(const char* bytes, size_t n)> write;
+    // Makes an empty run for white space that waits: the output's end, and
+    // with one pass the input's own trailing white space, which is written
+    // only at the end. Without it they are kept in memory.
+    std::function<std::unique_ptr<HeldWhiteSpace>()> held_white_space{};
 };
 
 enum class StreamStatus {

@@ -11,7 +11,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -276,6 +278,100 @@ TEST_F(FlerpTest, FixedUtf8ThatIsNotIsTranslatedWholeAndTold) {
     EXPECT_EQ(r.out, "caf\xC3\xA9 wat\xC3\xA2h\n");
     EXPECT_EQ(r.err, "flerp: " + name.string() +
                          ": not valid UTF-8; the bytes that are not were read as Windows-1252\n");
+}
+
+// ---- Long runs of white space --------------------------------------------------
+
+// White space that waits for what follows it is kept in memory up to 1 MiB;
+// this run, far longer and without a period, goes on in an unlinked
+// temporary file in $TMPDIR.
+const std::string kLongRun = [] {
+    std::string run;
+    for (unsigned i = 0; run.size() < (3u << 20); i = i * 1103515245u + 12345u) run += " \t\r\n"[(i >> 16) % 4];
+    return run;
+}();
+
+struct AroundARun {
+    const char* name;
+    std::string before;
+    std::string after;  // empty: the run ends the input
+};
+
+const AroundARun kAroundARun[] = {
+    {"FollowedByAWord", "water.\n", "kopje \xC3\xA9.\n"},
+    {"FollowedByTheEnd", "water.\n", ""},
+};
+
+const std::vector<std::string> kBothWays[] = {{"--no-words"}, {"--no-words", "-e", "utf-8"}};
+
+// $TMPDIR for the flerp runs of a scope; as it was again afterwards.
+class TemporaryFolderSetting {
+public:
+    explicit TemporaryFolderSetting(const std::string& folder) {
+        if (const char* before = std::getenv("TMPDIR")) before_ = before;
+        setenv("TMPDIR", folder.c_str(), 1);
+    }
+    ~TemporaryFolderSetting() {
+        if (before_) setenv("TMPDIR", before_->c_str(), 1);
+        else unsetenv("TMPDIR");
+    }
+
+private:
+    std::optional<std::string> before_;
+};
+
+// A long run comes out as a short one does, with and without -e; the
+// temporary file is gone afterwards.
+TEST_F(FlerpTest, LongRunOfWhiteSpaceComesOutWhole) {
+    const auto temporary = dir_ / "tmp";
+    fs::create_directory(temporary);
+    const TemporaryFolderSetting setting(temporary);
+    for (const auto& c : kAroundARun) {
+        for (const auto& args : kBothWays) {
+            const std::string how = std::string(c.name) + (args.size() > 1 ? " with -e" : "");
+            auto expected = run(args, c.before + "\n\t" + c.after).out;
+            const auto at = expected.find("\n\t", c.before.size() - 2);
+            ASSERT_NE(at, std::string::npos) << how << ": " << expected;
+            expected.replace(at, 2, kLongRun);
+            const auto r = run(args, c.before + kLongRun + c.after);
+            EXPECT_EQ(r.status, 0) << how << ": " << r.err;
+            EXPECT_TRUE(r.out == expected) << how << ": " << r.out.size() << " bytes, " << expected.size() << " expected";
+            EXPECT_TRUE(fs::is_empty(temporary)) << how;
+        }
+    }
+}
+
+// A run that cannot be kept is a write error that names the folder; the
+// output stops before the run. A short run needs no temporary file, but a
+// pipe read twice does.
+TEST_F(FlerpTest, LongRunThatCannotBeKeptIsAWriteError) {
+    const struct {
+        const char* name;
+        std::string folder;
+        const char* cause;
+    } cases[] = {
+        {"MissingFolder", (dir_ / "missing").string(), "No such file or directory"},
+        {"FileForAFolder", file("plain", "").string(), "Not a directory"},
+    };
+    for (const auto& c : cases) {
+        const TemporaryFolderSetting setting(c.folder);
+        for (const auto& args : kBothWays) {
+            const std::string how = std::string(c.name) + (args.size() > 1 ? " with -e" : "");
+            const auto r = run(args, "water.\n" + kLongRun + "kopje.\n");
+            EXPECT_EQ(r.status, 1) << how;
+            EXPECT_EQ(r.err, "flerp: write error: a temporary file in " + c.folder + ": " + c.cause + "\n") << how;
+            EXPECT_TRUE(std::string_view("wat\xC3\xA2h.").starts_with(r.out)) << how << ": " << r.out.size() << " bytes";
+            const auto short_run = run(args, "water.\n \n\tkopje.\n");
+            EXPECT_EQ(short_run.status, 0) << how << ": " << short_run.err;
+            EXPECT_EQ(short_run.out, "wat\xC3\xA2h.\n \n\tkoppie.\n") << how;
+        }
+        // A pipe needs its spool there too, and is not translated.
+        const std::string command = "echo water | TMPDIR='" + c.folder + "' '" FLERP_PATH "' --no-words 2>'" +
+                                    (dir_ / "spool.err").string() + "'";
+        EXPECT_NE(std::system(command.c_str()), 0) << c.name;
+        EXPECT_EQ(read_file(dir_ / "spool.err"), "flerp: -: a temporary file in " + c.folder + ": " + c.cause + "\n")
+            << c.name;
+    }
 }
 
 // With -e, flerp translates a pipe as it comes: the first lines come out

@@ -2,12 +2,14 @@
 // (decode, translate_unicode, encode, the input's trailing white space put
 // back): byte for byte the same whatever the pieces the input is read in,
 // trace output, stand-ins, scanner limits and carried-over state included;
-// and its failures.
+// long runs of held white space, kept by the caller or in memory; and its
+// failures.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -36,12 +38,14 @@ struct Streamed {
     std::string output;
 };
 
+using HeldWhiteSpaceMaker = std::function<std::unique_ptr<HeldWhiteSpace>()>;
+
 // Streams `input`, each read handing over at most the next of `pieces`
 // bytes (the last size repeating). After a seek, when the translation reads
 // the file again, the reads take `input_after_seek` instead if it is given:
-// a file changed in between.
+// a file changed in between. Held white space is kept by `held`, if given.
 Streamed streamed(const std::string& input, const std::vector<size_t>& pieces,
-                  const std::string* input_after_seek = nullptr) {
+                  const std::string* input_after_seek = nullptr, const HeldWhiteSpaceMaker& held = {}) {
     Streamed out;
     size_t at = 0;
     size_t reads = 0;
@@ -64,6 +68,7 @@ Streamed streamed(const std::string& input, const std::vector<size_t>& pieces,
             out.output.append(bytes, n);
             return true;
         },
+        held,
     };
     out.result = translate_stream(io);
     return out;
@@ -71,7 +76,8 @@ Streamed streamed(const std::string& input, const std::vector<size_t>& pieces,
 
 // translate_stream_as over `input`, each read handing over at most `piece`
 // bytes.
-Streamed streamed_in_one_pass(const std::string& input, FileEncoding encoding, size_t piece) {
+Streamed streamed_in_one_pass(const std::string& input, FileEncoding encoding, size_t piece,
+                              const HeldWhiteSpaceMaker& held = {}) {
     Streamed out;
     size_t at = 0;
     const StreamIo io{
@@ -86,6 +92,7 @@ Streamed streamed_in_one_pass(const std::string& input, FileEncoding encoding, s
             out.output.append(bytes, n);
             return true;
         },
+        held,
     };
     out.result = translate_stream_as(io, encoding);
     return out;
@@ -363,6 +370,144 @@ TEST_F(StreamTest, WideTextsRefusedAndStrayBytesTold) {
     reset_translation_state();
     TranslationOutcome outcome{};
     EXPECT_EQ(got.output, whole_file_translation("caf\xC3\xA9 water\n", outcome));
+}
+
+// ---- Long runs of held white space ------------------------------------------
+
+// Held white space kept in memory for a test, which learns how long a run
+// it was handed and can make it refuse.
+struct HeldByTheCaller {
+    size_t longest_run = 0;
+    bool refuse = false;
+
+    HeldWhiteSpaceMaker maker() {
+        return [this] { return std::make_unique<Run>(*this); };
+    }
+
+private:
+    class Run final : public HeldWhiteSpace {
+    public:
+        explicit Run(HeldByTheCaller& caller) : caller_(caller) {}
+        bool hold(const char* bytes, size_t n) override {
+            if (caller_.refuse) return false;
+            bytes_.append(bytes, n);
+            caller_.longest_run = std::max(caller_.longest_run, bytes_.size());
+            return true;
+        }
+        bool release(const Put& put) override {
+            const bool released = put(bytes_.data(), bytes_.size());
+            bytes_.clear();
+            return released;
+        }
+        void drop() override { bytes_.clear(); }
+
+    private:
+        HeldByTheCaller& caller_;
+        std::string bytes_;
+    };
+};
+
+// A text around a run of white space, with the run short or long.
+struct AroundARun {
+    const char* name;
+    std::string before;
+    std::string after;  // empty: the run ends the text
+    std::string with(const std::string& run) const { return before + run + after; }
+};
+
+const AroundARun kAroundARun[] = {
+    {"FollowedByAWord", "water.\n", "kopje \xC3\xA9\xF0\x9F\x98\x80.\n"},
+    {"FollowedByTheEnd", "water.\n", ""},
+    {"AloneInTheText", "", ""},
+};
+
+// Many times longer than what the output stage keeps in memory, and
+// without a period, so that a piece of it out of place shows.
+const std::string kShortRun = " \t\r\n\n";
+const std::string kLongRun = [] {
+    std::mt19937 random(2027);
+    std::string run;
+    while (run.size() < 5 * OutputStage::kHeldInMemory) run += " \t\r\n"[random() % 4];
+    return run;
+}();
+
+// The output for the text around the long run: that for the short run, the
+// run put back in its place (white space comes out as it went in).
+std::string with_long_run(std::string output_for_short_run, size_t at) {
+    return output_for_short_run.replace(at, kShortRun.size(), kLongRun);
+}
+
+// A run far longer than what the engine keeps in memory comes out as a
+// short one does, through every road, whether the caller keeps it (it is
+// then handed nearly all of it) or the engine's sink keeps it in memory.
+TEST_F(StreamTest, ALongHeldRunComesOutAsAShortOne) {
+    for (const auto& c : kAroundARun) {
+        reset_translation_state();
+        TranslationOutcome outcome{};
+        const std::string for_short_run = whole_file_translation(c.with(kShortRun), outcome);
+        ASSERT_EQ(outcome, TranslationOutcome::Complete) << c.name;
+        const size_t at = for_short_run.find(kShortRun);
+        ASSERT_NE(at, std::string::npos) << c.name;
+        const std::string expected = with_long_run(for_short_run, at);
+        const std::string input = c.with(kLongRun);
+
+        for (const bool caller_keeps : {false, true}) {
+            const std::string how = std::string(c.name) + (caller_keeps ? ", kept by the caller" : ", in memory");
+            HeldByTheCaller caller;
+            const auto held = caller_keeps ? caller.maker() : HeldWhiteSpaceMaker{};
+            reset_translation_state();
+            // Reads shorter than what the stage keeps, so that a run is
+            // partly the stage's and partly the sink's when it goes out.
+            const auto two_passes = streamed(input, {4093}, nullptr, held);
+            EXPECT_EQ(two_passes.result.status, StreamStatus::Complete) << how;
+            EXPECT_TRUE(two_passes.output == expected) << how << ": two passes";
+            reset_translation_state();
+            const auto one_pass = streamed_in_one_pass(input, FileEncoding::Utf8, 4093, held);
+            EXPECT_EQ(one_pass.result.status, StreamStatus::Complete) << how;
+            EXPECT_TRUE(one_pass.output == expected) << how << ": one pass";
+            if (caller_keeps) {
+                EXPECT_GT(caller.longest_run, kLongRun.size() - OutputStage::kHeldInMemory) << how;
+            }
+        }
+
+        // The engine's own bytes, whole: the end of the output is trimmed.
+        reset_translation_state();
+        std::string short_text = c.with(kShortRun);
+        ASSERT_EQ(translate_text(short_text), TranslationOutcome::Complete);
+        const size_t text_at = short_text.find(kShortRun);
+        reset_translation_state();
+        std::string long_text = input;
+        ASSERT_EQ(translate_text(long_text), TranslationOutcome::Complete);
+        if (c.after.empty()) {
+            EXPECT_EQ(text_at, std::string::npos) << c.name;
+            EXPECT_EQ(long_text, short_text) << c.name;
+        } else {
+            ASSERT_NE(text_at, std::string::npos) << c.name;
+            EXPECT_TRUE(long_text == with_long_run(short_text, text_at)) << c.name << ": translate_text";
+        }
+    }
+}
+
+// A run the caller cannot keep ends the translation as a failed write
+// would: the output stops before the run and says so.
+TEST_F(StreamTest, ARunTheCallerCannotKeepIsAWriteFailure) {
+    for (const auto& c : kAroundARun) {
+        reset_translation_state();
+        TranslationOutcome outcome{};
+        const std::string whole = whole_file_translation(c.with(kLongRun), outcome);
+        HeldByTheCaller caller;
+        caller.refuse = true;
+        reset_translation_state();
+        const auto two_passes = streamed(c.with(kLongRun), {65536}, nullptr, caller.maker());
+        EXPECT_EQ(two_passes.result.status, StreamStatus::WriteFailed) << c.name;
+        EXPECT_LT(two_passes.output.size(), whole.size() - kLongRun.size() + OutputStage::kHeldInMemory) << c.name;
+        EXPECT_TRUE(whole.starts_with(two_passes.output)) << c.name;
+        reset_translation_state();
+        const auto one_pass = streamed_in_one_pass(c.with(kLongRun), FileEncoding::Utf8, 65536, caller.maker());
+        EXPECT_EQ(one_pass.result.status, StreamStatus::WriteFailed) << c.name;
+        EXPECT_LT(one_pass.output.size(), whole.size() - kLongRun.size() + OutputStage::kHeldInMemory) << c.name;
+        EXPECT_TRUE(whole.starts_with(one_pass.output)) << c.name;
+    }
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 // The files module: what a read refuses and how it says so, where links
-// lead, and a lock that every path to one file shares and that gives up
-// after its patience.
+// lead, a lock that every path to one file shares and that gives up after
+// its patience, and writes that carry on after a signal.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -11,11 +14,14 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
 
+#include "descriptor.h"
 #include "file_lock.h"
 #include "lock_holder.h"
 #include "read_file.h"
 #include "real_path.h"
+#include "write_all.h"
 
 namespace {
 
@@ -183,6 +189,49 @@ TEST_F(FilesTest, ALockFileThatIsNoRegularFileIsRefused) {
     ASSERT_FALSE(lock);
     EXPECT_FALSE(lock_busy(lock.failure()));
     EXPECT_EQ(lock.message(), at("Rarideve.lock").string() + ": not a regular file");
+}
+
+// ---- Writing ------------------------------------------------------------------
+
+TEST(WriteAll, EveryByteArrivesThoughSignalsCutTheWritesShort) {
+    // A timer signal without SA_RESTART makes a write to a slowly emptied
+    // pipe end early, after some bytes or none.
+    struct sigaction tick = {};
+    tick.sa_handler = [](int) {};
+    struct sigaction before;
+    ASSERT_EQ(sigaction(SIGALRM, &tick, &before), 0);
+    const itimerval every_millisecond{{0, 1000}, {0, 1000}};
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    Descriptor reading(ends[0]);
+    Descriptor writing(ends[1]);
+    const std::string bytes(4 << 20, 'w');
+    std::string arrived;
+    std::thread reader([&] {
+        char piece[4096];
+        for (ssize_t n; (n = read(reading.get(), piece, sizeof piece)) != 0;) {
+            if (n > 0) arrived.append(piece, static_cast<size_t>(n));
+            std::this_thread::sleep_for(50us);
+        }
+    });
+    ASSERT_EQ(setitimer(ITIMER_REAL, &every_millisecond, nullptr), 0);
+    const int error = write_all(writing.get(), bytes);
+    const itimerval off{};
+    setitimer(ITIMER_REAL, &off, nullptr);
+    writing = Descriptor();
+    reader.join();
+    sigaction(SIGALRM, &before, nullptr);
+
+    EXPECT_EQ(error, 0);
+    EXPECT_TRUE(arrived == bytes) << arrived.size() << " of " << bytes.size() << " bytes arrived";
+}
+
+TEST(WriteAll, AFailedWriteGivesItsCause) {
+    const Descriptor full(open("/dev/full", O_WRONLY | O_CLOEXEC));
+    ASSERT_TRUE(full.valid());
+    EXPECT_EQ(write_all(full.get(), "water"), ENOSPC);
+    EXPECT_EQ(write_all(-1, "water"), EBADF);
+    EXPECT_EQ(write_all(-1, ""), 0);  // nothing to write is no write
 }
 
 }  // namespace

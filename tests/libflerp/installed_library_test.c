@@ -198,6 +198,42 @@ static void expect_descriptor_translation(const char *folder) {
     close(input);
 }
 
+/* White space that waits for what follows it goes to a temporary file in
+ * $TMPDIR once it passes 1 MiB; when none can be made there, the call fails
+ * as a write does, and says where. */
+static void expect_spill_failure(const char *folder) {
+    char in_name[4096], missing[4096], wanted[8192];
+    snprintf(in_name, sizeof in_name, "%s/blanks.txt", folder);
+    snprintf(missing, sizeof missing, "%s/no-such-folder", folder);
+    FILE *f = fopen(in_name, "w");
+    int written = f != NULL;
+    for (int i = 0; written && i < (3 << 20) / 4; ++i) written = fputs(" \t\r\n", f) >= 0;
+    if (f == NULL || !written || fputs("water\n", f) < 0 || fclose(f) != 0) {
+        expect(0, "the spill test's input is written");
+        return;
+    }
+    const char *before = getenv("TMPDIR");
+    char *saved = before != NULL ? strdup(before) : NULL;
+    setenv("TMPDIR", missing, 1);
+    const int output = open("/dev/null", O_WRONLY);
+    for (int stream = 0; stream < 2; ++stream) {
+        const int input = open(in_name, O_RDONLY);
+        errno = 0;
+        const flerp_result outcome =
+            stream ? flerp_translate_stream(input, output, FLERP_ENCODING_UTF8, FLERP_WORDS_NONE, NULL)
+                   : flerp_translate_fd(input, output, FLERP_WORDS_NONE, NULL);
+        expect(outcome == FLERP_WRITE_FAILED, "a long run without a temporary folder is a write failure");
+        expect(errno == ENOENT, "errno says why the run could not be kept");
+        snprintf(wanted, sizeof wanted, "write error: a temporary file in %s: No such file or directory", missing);
+        expect(strcmp(flerp_last_message(), wanted) == 0, "the message names the temporary folder");
+        close(input);
+    }
+    close(output);
+    if (saved != NULL) setenv("TMPDIR", saved, 1);
+    else unsetenv("TMPDIR");
+    free(saved);
+}
+
 int main(int argc, char **argv) {
     if (argc != 2) {
         fprintf(stderr, "usage: %s SCRATCH_FOLDER\n", argv[0]);
@@ -231,6 +267,7 @@ int main(int argc, char **argv) {
     expect_wide_text_refused();
     expect_folder_word_file_refused(argv[1]);
     expect_descriptor_translation(argv[1]);
+    expect_spill_failure(argv[1]);
 
     expect_failure(NULL, 5, FLERP_WORDS_NONE, NULL, 1, FLERP_BAD_ARGUMENT, "NULL text");
     expect_failure("water", 5, FLERP_WORDS_NONE, NULL, 0, FLERP_BAD_ARGUMENT, "NULL result");
