@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "fuzz_support.h"
@@ -44,25 +45,45 @@ std::vector<UserWord> read_all() {
     return words;
 }
 
-// Where the lines of the file start: after each line feed, and after a
-// leading byte-order mark.
-std::vector<size_t> line_starts(std::string_view bytes) {
-    std::vector<size_t> starts;
-    for (size_t i = bytes.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0; i < bytes.size(); ++i) {
-        starts.push_back(i);
-        i = std::min(bytes.find('\n', i), bytes.size());
+// Where the file's pieces start: after each line feed, after a leading
+// byte-order mark, and every 511 characters within a longer line, since a
+// piece counts as a line of its own. Where a long line holds bytes beyond
+// ASCII, how its characters count depends on the encoding the reader
+// decides on, which the word-file tests cover; no answer then.
+constexpr size_t kPieceLength = 511;
+
+struct PieceStart {
+    size_t at;
+    bool begins_line;
+};
+
+std::optional<std::vector<PieceStart>> piece_starts(std::string_view bytes) {
+    std::vector<PieceStart> starts;
+    for (size_t i = bytes.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0; i < bytes.size();) {
+        const size_t line_end = std::min(bytes.find('\n', i), bytes.size() - 1) + 1;
+        const auto line = bytes.substr(i, line_end - i);
+        if (line.size() > kPieceLength &&
+            std::any_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+            return std::nullopt;
+        for (size_t at = i; at < line_end; at += kPieceLength) starts.push_back({at, at == i});
+        i = line_end;
     }
     return starts;
 }
 
 // What must stand in the new file: the old bytes outside the section around
-// the header and the given pairs.
-std::string expected_bytes(std::string_view old, const std::vector<UserWord>& words) {
-    const auto starts = line_starts(old);
+// the header and the given pairs. A header piece after the section gets an
+// empty line before it where it begins a line, as the one that ends the
+// section always does; one inside a later long line is left where it
+// stands, so that the line stays whole.
+std::optional<std::string> expected_bytes(std::string_view old, const std::vector<UserWord>& words) {
+    const auto pieces = piece_starts(old);
+    if (!pieces) return std::nullopt;
+    const auto& starts = *pieces;
     size_t header = 0;
-    while (header < starts.size() && old.substr(starts[header], kHeader.size()) != kHeader) ++header;
+    while (header < starts.size() && old.substr(starts[header].at, kHeader.size()) != kHeader) ++header;
 
-    std::string out(old.substr(0, header < starts.size() ? starts[header] : old.size()));
+    std::string out(old.substr(0, header < starts.size() ? starts[header].at : old.size()));
     if (!out.empty() && out.back() != '\n' && out != kByteOrderMark) out += '\n';
     out += kHeader;
     out += '\n';
@@ -71,11 +92,12 @@ std::string expected_bytes(std::string_view old, const std::vector<UserWord>& wo
     }
 
     size_t tail = header + 1;
-    while (tail < starts.size() && old[starts[tail]] != '[') ++tail;
+    while (tail < starts.size() && old[starts[tail].at] != '[') ++tail;
+    const size_t section_end = tail;  // begins a line of the new file, wherever it stood
     for (; tail < starts.size(); ++tail) {
-        if (old[starts[tail]] == '[') out += '\n';
-        const size_t end = tail + 1 < starts.size() ? starts[tail + 1] : old.size();
-        out += old.substr(starts[tail], end - starts[tail]);
+        if (old[starts[tail].at] == '[' && (starts[tail].begins_line || tail == section_end)) out += '\n';
+        const size_t end = tail + 1 < starts.size() ? starts[tail + 1].at : old.size();
+        out += old.substr(starts[tail].at, end - starts[tail].at);
     }
     return out;
 }
@@ -117,7 +139,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_REQUIRE(written == words, "%zu pairs written, %zu read back", words.size(), written.size());
 
     const auto new_bytes = read_file(ini(), kProfileMaxBytes);
-    FUZZ_REQUIRE(new_bytes && new_bytes->bytes == expected_bytes(bytes, words),
+    const auto expected = expected_bytes(bytes, words);
+    FUZZ_REQUIRE(new_bytes && (!expected || new_bytes->bytes == *expected),
                  "the rest of the file was not kept\nold: %s\nnew: %s", printable(bytes).c_str(),
                  new_bytes ? printable(new_bytes->bytes).c_str() : new_bytes.message().c_str());
     return 0;
