@@ -87,8 +87,7 @@ struct WordTable {
     // Every entry, in the order added, so a later address is a newer entry.
     // Reserved whole before the first is added: the chains point into it.
     std::vector<WordEntry> entries;
-    // Lowered copies of the user pairs' texts that were not lower case; the
-    // others are borrowed from the pairs.
+    // Lowered copies of the user pairs' texts, each followed by a NUL.
     std::unique_ptr<char[]> user_texts;
     ZeroedArray<WordEntry*> buckets;  // empty until the table is indexed
     std::vector<LongKey> long_keys;

@@ -272,66 +272,58 @@ void add_builtin_list(BuiltinPair* list, WordTable& table) {
     }
 }
 
-// Lowers 'A' to 'Z' in place, eight characters at a time.
-void lower_block(char* text, size_t length) {
-    size_t at = 0;
-    for (; at + 8 <= length; at += 8) {
-        std::uint64_t eight;
-        std::memcpy(&eight, text + at, 8);
-        eight = lowered_letters(eight);
-        std::memcpy(text + at, &eight, 8);
-    }
-    for (; at < length; ++at) text[at] = lowered(text[at]);
+std::uint64_t load8(const char* from) {
+    std::uint64_t eight;
+    std::memcpy(&eight, from, 8);
+    return eight;
 }
 
-// Whether the text has no 'A' to 'Z', eight bytes at a time, the last eight
-// overlapping what was read; a short text as two halves.
-bool is_lowered(const std::string& text) {
-    const char* const bytes = text.data();
+void store8(char* to, std::uint64_t eight) { std::memcpy(to, &eight, 8); }
+
+// Copies the text lowered, followed by a NUL, eight characters at a time,
+// the last eight overlapping those before; a short text as two halves that
+// may overlap.
+void copy_lowered(std::string_view text, char* to) {
+    const char* const from = text.data();
     const size_t length = text.size();
-    const auto lowered_at = [bytes](size_t at) {
-        std::uint64_t eight;
-        std::memcpy(&eight, bytes + at, 8);
-        return lowered_letters(eight) == eight;
-    };
-    if (length < 4) return std::none_of(bytes, bytes + length, [](char c) { return is_ascii_upper(static_cast<unsigned char>(c)); });
-    if (length < 8) {  // two halves that may overlap, as one eight
+    to[length] = '\0';
+    if (length >= 8) {
+        for (size_t at = 0; at + 8 < length; at += 8) store8(to + at, lowered_letters(load8(from + at)));
+        store8(to + length - 8, lowered_letters(load8(from + length - 8)));
+    } else if (length >= 4) {
         std::uint32_t first;
         std::uint32_t last;
-        std::memcpy(&first, bytes, 4);
-        std::memcpy(&last, bytes + length - 4, 4);
-        const std::uint64_t eight = first | std::uint64_t{last} << 32;
-        return lowered_letters(eight) == eight;
+        std::memcpy(&first, from, 4);
+        std::memcpy(&last, from + length - 4, 4);
+        const std::uint64_t eight = lowered_letters(first | std::uint64_t{last} << 32);
+        first = static_cast<std::uint32_t>(eight);
+        last = static_cast<std::uint32_t>(eight >> 32);
+        std::memcpy(to, &first, 4);
+        std::memcpy(to + length - 4, &last, 4);
+    } else {
+        for (size_t at = 0; at < length; ++at) to[at] = lowered(from[at]);
     }
-    for (size_t at = 0; at + 8 < length; at += 8) {
-        if (!lowered_at(at)) return false;
-    }
-    return lowered_at(length - 8);
 }
 
-// The user pairs' entries for the table. They borrow the pairs' texts,
-// which live as long as the tables (see build_word_tables); a text that is
-// not lower case gets a lowered copy, in one block the table owns.
+// The user pairs' entries for the table, with lowered copies of their
+// texts in one block the table owns.
 void add_user_pairs(const std::vector<UserPair>& pairs, bool part_words, WordTable& table) {
     size_t bytes = 0;
     for (const auto& pair : pairs) {
         if (pair.part_word == part_words) bytes += pair.key.size() + pair.replacement.size() + 2;
     }
-    // Room for copies of them all; only the pages copies go to are touched.
     table.user_texts.reset(new char[bytes]);
     char* free = table.user_texts.get();
-    const auto lowered_text = [&](const std::string& text) {
-        if (is_lowered(text)) return text.c_str();
-        char* const copy = free;
-        std::memcpy(copy, text.c_str(), text.size() + 1);
-        lower_block(copy, text.size());
+    const auto copy = [&free](std::string_view text) {
+        char* const copied = free;
+        copy_lowered(text, copied);
         free += text.size() + 1;
-        return static_cast<const char*>(copy);
+        return static_cast<const char*>(copied);
     };
     for (const auto& pair : pairs) {
         if (pair.part_word != part_words) continue;
-        const char* const key = lowered_text(pair.key);
-        add_entry(table, key, pair.key.size(), lowered_text(pair.replacement));
+        const char* const key = copy(pair.key);
+        add_entry(table, key, pair.key.size(), copy(pair.replacement));
     }
 }
 

@@ -24,11 +24,15 @@ Result too_large(const std::filesystem::path& file, std::size_t max_bytes) {
 }
 
 // At most max_bytes + 1 bytes: enough to see that the file is too long.
-ResultOf<std::string> read_bounded(int fd, const std::filesystem::path& file, std::size_t max_bytes) {
+// The first read has room for the size the file had (and one byte more, to
+// see its end), so that a file that stays as it was is read into one string
+// that never grows.
+ResultOf<std::string> read_bounded(int fd, const std::filesystem::path& file, std::size_t size_seen, std::size_t max_bytes) {
     std::string bytes;
     while (bytes.size() <= max_bytes) {
         const std::size_t old_size = bytes.size();
-        const std::size_t room = std::min(kReadChunk, max_bytes + 1 - old_size);
+        const std::size_t wanted = old_size == 0 ? std::max(kReadChunk, size_seen + 1) : kReadChunk;
+        const std::size_t room = std::min(wanted, max_bytes + 1 - old_size);
         bytes.resize(old_size + room);
         const ssize_t got = ::read(fd, bytes.data() + old_size, room);
         bytes.resize(old_size + static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
@@ -61,7 +65,7 @@ ResultOf<FileBytes> read_file(const std::filesystem::path& file, std::size_t max
     if (!S_ISREG(status.st_mode)) return not_a_regular_file(file, status.st_mode);
     if (status.st_size > 0 && static_cast<std::uintmax_t>(status.st_size) > max_bytes)
         return too_large(file, max_bytes);
-    auto bytes = read_bounded(fd.get(), file, max_bytes);
+    auto bytes = read_bounded(fd.get(), file, static_cast<std::size_t>(status.st_size), max_bytes);
     if (!bytes) return bytes.failure();
     return FileBytes{std::move(bytes).value(), identity_of(status)};
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,24 +33,33 @@ std::optional<std::string> engine_text(std::string_view bytes, bool utf8) {
     return std::string(bytes);
 }
 
-UserPairList engine_pairs(std::string_view file_bytes) {
-    const auto section = word_section_in(file_bytes);
-    auto pairs = std::make_shared<std::vector<UserPair>>();
-    pairs->reserve(section.lines.size());
+// The pairs of a word file, with the bytes their texts are views of: the
+// file's own bytes, and the Windows-1252 bytes of the few texts that are
+// not plain ASCII (a deque keeps each where it was put).
+struct PairsOfFile {
+    std::string file_bytes;
+    std::deque<std::string> converted;
+    std::vector<UserPair> pairs;
+};
+
+UserPairList engine_pairs(std::string file_bytes) {
+    auto owner = std::make_shared<PairsOfFile>();
+    owner->file_bytes = std::move(file_bytes);
+    const auto section = word_section_in(owner->file_bytes);
+    auto& pairs = owner->pairs;
+    pairs.reserve(section.lines.size());
     for (const auto& line : section.lines) {
         if (line.plain) {  // nearly every line
-            auto& pair = pairs->emplace_back();
-            pair.key.append(line.abn.data(), line.abn.size());
-            pair.replacement.append(line.accent.data(), line.accent.size());
-            pair.part_word = line.type != "F";
+            pairs.push_back({line.abn, line.accent, line.type != "F"});
             continue;
         }
         auto key = engine_text(line.abn, section.utf8);
         auto replacement = engine_text(line.accent, section.utf8);
         if (!key || !replacement) continue;  // the 8-bit engine cannot hold it
-        pairs->push_back({std::move(*key), std::move(*replacement), line.type != "F"});
+        const std::string_view converted_key = owner->converted.emplace_back(std::move(*key));
+        pairs.push_back({converted_key, owner->converted.emplace_back(std::move(*replacement)), line.type != "F"});
     }
-    return pairs;
+    return UserPairList(owner, &owner->pairs);
 }
 
 bool same_pairs(const UserPairList& a, const UserPairList& b) {
@@ -74,11 +84,11 @@ UserPairList UserPairCache::pairs() {
     const auto identity = file_identity(file_);
     if (identity && identity == read_as_) return pairs_;
     const std::int64_t read_at = coarse_now_ns();
-    const auto read = read_profile(file_);
+    auto read = read_profile(file_);
     // A file changed in the same clock tick as it was read would keep its
     // modification time: its identity only counts from the next tick on.
     read_as_ = read && read->identity.modified_ns < read_at ? std::optional(read->identity) : std::nullopt;
-    auto pairs = read ? engine_pairs(read->bytes) : nullptr;
+    auto pairs = read ? engine_pairs(std::move(read->bytes)) : nullptr;
     if (!same_pairs(pairs, pairs_)) pairs_ = std::move(pairs);
     return pairs_;
 }

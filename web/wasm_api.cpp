@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -41,13 +42,20 @@ std::string_view bytes_at(const char* data, size_t size) { return {data, size}; 
 // the others, as it does with the editor's word file.
 UserPairList current_engine_pairs() {
     if (!pairs_changed) return engine_pairs;
-    auto list = std::make_shared<std::vector<UserPair>>();
+    struct PairsWithTexts {
+        std::deque<std::string> texts;  // each stays where it was put
+        std::vector<UserPair> pairs;
+    };
+    auto list = std::make_shared<PairsWithTexts>();
+    const auto kept = [&list](const std::string& utf8) {
+        return std::string_view(list->texts.emplace_back(*encode_windows_1252(decode_utf8(utf8))));
+    };
     for (const auto& pair : pairs) {
         if (!engine_can_take(pair)) continue;
-        list->push_back({*encode_windows_1252(decode_utf8(pair.abn)), *encode_windows_1252(decode_utf8(pair.accent)),
-                         pair.type != U'F'});
+        const std::string_view key = kept(pair.abn);
+        list->pairs.push_back({key, kept(pair.accent), pair.type != U'F'});
     }
-    engine_pairs = std::move(list);
+    engine_pairs = UserPairList(list, &list->pairs);
     pairs_changed = false;
     return engine_pairs;
 }

@@ -29,10 +29,13 @@ TranslationOutcome translate_text(std::string& text);
 const char* last_scanner_message();
 
 // The user's word pairs, in engine bytes (Windows-1252), in file order: a
-// later pair wins over an earlier one and over the built-in lists.
+// later pair wins over an earlier one and over the built-in lists. The
+// texts are views of bytes that live as long as the list (a word file's
+// bytes as read, which the list may own through shared_ptr's aliasing
+// constructor); the tables keep copies of their own.
 struct UserPair {
-    std::string key;
-    std::string replacement;
+    std::string_view key;
+    std::string_view replacement;
     bool part_word = false;  // part_words when true, else full_words
 };
 using UserPairList = std::shared_ptr<const std::vector<UserPair>>;

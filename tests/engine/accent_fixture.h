@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <deque>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "pipeline.h"
@@ -16,18 +18,39 @@
 #include "translation_state.h"
 #include "word_tables.h"
 
+// User pairs with the texts their views show, kept where they were put.
+class OwnedPairs {
+public:
+    OwnedPairs() = default;
+    OwnedPairs(std::initializer_list<UserPair> pairs) {
+        for (const auto& pair : pairs) add(std::string(pair.key), std::string(pair.replacement), pair.part_word);
+    }
+    void add(std::string key, std::string replacement, bool part_word) {
+        const std::string_view kept_key = texts_.emplace_back(std::move(key));
+        pairs_.push_back({kept_key, texts_.emplace_back(std::move(replacement)), part_word});
+    }
+    const std::vector<UserPair>& pairs() const { return pairs_; }
+    const UserPair& operator[](size_t i) const { return pairs_[i]; }
+    size_t size() const { return pairs_.size(); }
+    bool empty() const { return pairs_.empty(); }
+
+private:
+    std::deque<std::string> texts_;
+    std::vector<UserPair> pairs_;
+};
+
 class AccentUnitTest : public ::testing::Test {
 protected:
     void SetUp() override {
         reset_translation_state();
-        build_word_tables(user_pairs_);
+        build_word_tables(user_pairs_.pairs());
     }
     void TearDown() override { reset_translation_state(); }
 
     // Adds a user pair after those added before and rebuilds the tables.
     void add_user(std::string key, std::string replacement, bool to_part_words) {
-        user_pairs_.push_back({std::move(key), std::move(replacement), to_part_words});
-        build_word_tables(user_pairs_);
+        user_pairs_.add(std::move(key), std::move(replacement), to_part_words);
+        build_word_tables(user_pairs_.pairs());
     }
 
     // Makes text the current match.
@@ -44,5 +67,5 @@ protected:
     }
 
 private:
-    std::vector<UserPair> user_pairs_;
+    OwnedPairs user_pairs_;
 };

@@ -230,13 +230,13 @@ TEST_F(WordTablesTest, IndexFindsWhatTheChainWalkFinds) {
         return word;
     };
     std::vector<std::string> keys;
-    std::vector<UserPair> pairs;
+    OwnedPairs pairs;
     for (int i = 0; i < 600; ++i) {
         keys.push_back(random_word(1, 24));
-        pairs.push_back({keys.back(), "r" + std::to_string(i), true});
+        pairs.add(keys.back(), "r" + std::to_string(i), true);
         lower_engine_text(keys.back());
     }
-    build_word_tables(pairs);
+    build_word_tables(pairs.pairs());
     for (int i = 0; i < 4000; ++i) {
         std::string text = i % 2 ? random_word(1, 26) : keys[random() % keys.size()] + random_word(0, 3);
         // White space in the text is skipped by the comparison, not by the
@@ -260,15 +260,15 @@ TEST_F(WordTablesTest, LongKeysFindWhatTheChainWalkFinds) {
         for (int more = pick(40); more > 0; --more) word += "aab-\xE9" "A"[pick(6)];
         return word;
     };
-    std::vector<UserPair> pairs;
+    OwnedPairs pairs;
     for (int i = 0; i < 700; ++i) {
-        std::string key = i % 7 == 0 && !pairs.empty() ? pairs[random() % pairs.size()].key : long_word();
+        std::string key = i % 7 == 0 && !pairs.empty() ? std::string(pairs[random() % pairs.size()].key) : long_word();
         if (i % 50 == 0) key.insert(static_cast<size_t>(pick(static_cast<int>(key.size()))), " ");
-        pairs.push_back({key, "r" + std::to_string(i), true});
+        pairs.add(key, "r" + std::to_string(i), true);
     }
-    build_word_tables(pairs);
+    build_word_tables(pairs.pairs());
     for (int i = 0; i < 6000; ++i) {
-        std::string text = pick(3) != 0 ? pairs[random() % pairs.size()].key : long_word();
+        std::string text = pick(3) != 0 ? std::string(pairs[random() % pairs.size()].key) : long_word();
         if (pick(2) != 0) text.resize(static_cast<size_t>(pick(static_cast<int>(text.size())) + 1));
         for (int more = pick(4); more > 0; --more) text += "abA-"[pick(4)];
         for (char& c : text) {
@@ -283,8 +283,9 @@ TEST_F(WordTablesTest, LongKeysFindWhatTheChainWalkFinds) {
 // allocation failed; the next build goes through, and so does the next
 // refresh with the same list, as the failed one built nothing.
 TEST_F(WordTablesTest, RunningOutOfMemoryLeavesTheTablesEmpty) {
+    static const std::string long_key = std::string(30, 'q') + "Z";
     const auto pairs = std::make_shared<const std::vector<UserPair>>(std::vector<UserPair>{
-        {"naar", "nah", false}, {std::string(30, 'q') + "Z", "lang", true}, {"Koets", "KOES", true}});
+        {"naar", "nah", false}, {long_key, "lang", true}, {"Koets", "KOES", true}});
     const auto tables_are_empty = [] {
         for (const auto* table : {&translation_state.full_words, &translation_state.part_words, &translation_state.double_words}) {
             if (!table->entries.empty() || !table->long_keys.empty() || !table->buckets.empty()) return false;
@@ -330,14 +331,14 @@ TEST_F(WordTablesTest, RunningOutOfMemoryLeavesTheTablesEmpty) {
 // characters after the first letters.
 TEST_F(WordTablesTest, ChainsByLettersKeepEveryLengthThatHolds) {
     std::mt19937 random(20261216);
-    std::vector<UserPair> pairs = {{"q", "k", true}, {"Wabcdefghijklmnopqrstuvwxyz", "w", true}, {"ab-c", "h", true},
-                                   {"abcdefghijklmnopqrstu", "l", true}, {"wa", "v", true}, {"wat", "v", true}};
+    OwnedPairs pairs = {{"q", "k", true}, {"Wabcdefghijklmnopqrstuvwxyz", "w", true}, {"ab-c", "h", true},
+                        {"abcdefghijklmnopqrstu", "l", true}, {"wa", "v", true}, {"wat", "v", true}};
     for (int i = 0; i < 300; ++i) {
         std::string key(std::uniform_int_distribution<int>(1, 24)(random), 'a');
         for (char& c : key) c = "abcwAW"[random() % 6];
-        pairs.push_back({key, "r", true});
+        pairs.add(key, "r", true);
     }
-    build_word_tables(pairs);
+    build_word_tables(pairs.pairs());
     const WordTable& table = translation_state.part_words;
     const struct {
         const char* name;
@@ -364,7 +365,7 @@ TEST_F(WordTablesTest, ChainsByLettersKeepEveryLengthThatHolds) {
     };
     for (const auto& c : cases) check(c.name, c.text);
     for (int i = 0; i < 3000; ++i) {
-        std::string text = pairs[random() % pairs.size()].key;
+        std::string text(pairs[random() % pairs.size()].key);
         for (int more = static_cast<int>(random() % 30); more > 0; --more) text += "abcwAW \n-"[random() % 9];
         if (random() % 2) text = text.substr(0, random() % text.size() + 1);
         check("random", text);
