@@ -282,10 +282,8 @@ void store8(char* to, std::uint64_t eight) { std::memcpy(to, &eight, 8); }
 
 // Copies the text lowered, followed by a NUL, eight characters at a time,
 // the last eight overlapping those before; a short text as two halves that
-// may overlap.
-void copy_lowered(std::string_view text, char* to) {
-    const char* const from = text.data();
-    const size_t length = text.size();
+// may overlap. Inline: it runs twice for each user pair.
+[[gnu::always_inline]] inline void copy_lowered(const char* from, size_t length, char* to) {
     to[length] = '\0';
     if (length >= 8) {
         for (size_t at = 0; at + 8 < length; at += 8) store8(to + at, lowered_letters(load8(from + at)));
@@ -298,8 +296,8 @@ void copy_lowered(std::string_view text, char* to) {
         const std::uint64_t eight = lowered_letters(first | std::uint64_t{last} << 32);
         first = static_cast<std::uint32_t>(eight);
         last = static_cast<std::uint32_t>(eight >> 32);
-        std::memcpy(to, &first, 4);
         std::memcpy(to + length - 4, &last, 4);
+        std::memcpy(to, &first, 4);
     } else {
         for (size_t at = 0; at < length; ++at) to[at] = lowered(from[at]);
     }
@@ -316,7 +314,7 @@ void add_user_pairs(const std::vector<UserPair>& pairs, bool part_words, WordTab
     char* free = table.user_texts.get();
     const auto copy = [&free](std::string_view text) {
         char* const copied = free;
-        copy_lowered(text, copied);
+        copy_lowered(text.data(), text.size(), copied);
         free += text.size() + 1;
         return static_cast<const char*>(copied);
     };

@@ -46,19 +46,28 @@ UserPairList engine_pairs(std::string file_bytes) {
     auto owner = std::make_shared<PairsOfFile>();
     owner->file_bytes = std::move(file_bytes);
     const auto section = word_section_in(owner->file_bytes);
+    // Sized for every line at once and cut to the pairs taken, so that
+    // taking one is a few stores.
     auto& pairs = owner->pairs;
-    pairs.reserve(section.lines.size());
+    pairs.resize(section.lines.size());
+    size_t taken = 0;
     for (const auto& line : section.lines) {
+        UserPair& pair = pairs[taken];
+        pair.part_word = line.type != "F";
         if (line.plain) {  // nearly every line
-            pairs.push_back({line.abn, line.accent, line.type != "F"});
+            pair.key = line.abn;
+            pair.replacement = line.accent;
+            ++taken;
             continue;
         }
         auto key = engine_text(line.abn, section.utf8);
         auto replacement = engine_text(line.accent, section.utf8);
         if (!key || !replacement) continue;  // the 8-bit engine cannot hold it
-        const std::string_view converted_key = owner->converted.emplace_back(std::move(*key));
-        pairs.push_back({converted_key, owner->converted.emplace_back(std::move(*replacement)), line.type != "F"});
+        pair.key = owner->converted.emplace_back(std::move(*key));
+        pair.replacement = owner->converted.emplace_back(std::move(*replacement));
+        ++taken;
     }
+    pairs.resize(taken);
     return UserPairList(owner, &owner->pairs);
 }
 

@@ -149,9 +149,10 @@ std::optional<WordLineBytes> word_line_of(std::string_view bytes, size_t at, con
     const char* end = bytes.data() + piece.end;
     if (end[-1] == '\n') --end;
     if (end > hash + 1 && end[-1] == '\r') --end;
-    // In valid UTF-8 no byte of a longer character is '#'.
+    // In valid UTF-8 no byte of a longer character is '#'; a plain piece
+    // has none.
     const char* type_end = first + 1;
-    if (characters == Characters::Utf8) {
+    if (characters == Characters::Utf8 && !piece.plain) {
         while (type_end < hash && is_continuation(*type_end)) ++type_end;
     }
     const auto between = [](const char* from, const char* to) { return std::string_view(from, static_cast<size_t>(to - from)); };
