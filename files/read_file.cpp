@@ -24,23 +24,22 @@ Result too_large(const std::filesystem::path& file, std::size_t max_bytes) {
 }
 
 // At most max_bytes + 1 bytes: enough to see that the file is too long.
-// The first read has room for the size the file had (and one byte more, to
-// see its end), so that a file that stays as it was is read into one string
-// that never grows.
+// The string starts with room for the size the file had and one byte more,
+// to see its end, and grows only when a read has filled it: a file that
+// stays as it was is read into one string that is never moved.
 ResultOf<std::string> read_bounded(int fd, const std::filesystem::path& file, std::size_t size_seen, std::size_t max_bytes) {
-    std::string bytes;
-    while (bytes.size() <= max_bytes) {
-        const std::size_t old_size = bytes.size();
-        const std::size_t wanted = old_size == 0 ? std::max(kReadChunk, size_seen + 1) : kReadChunk;
-        const std::size_t room = std::min(wanted, max_bytes + 1 - old_size);
-        bytes.resize(old_size + room);
-        const ssize_t got = ::read(fd, bytes.data() + old_size, room);
-        bytes.resize(old_size + static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
+    std::string bytes(std::min(std::max(kReadChunk, size_seen + 1), max_bytes + 1), '\0');
+    std::size_t used = 0;
+    while (used <= max_bytes) {
+        if (used == bytes.size()) bytes.resize(std::min(used + kReadChunk, max_bytes + 1));
+        const ssize_t got = ::read(fd, bytes.data() + used, bytes.size() - used);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) return file_failure(file, errno);
         if (got == 0) break;
+        used += static_cast<std::size_t>(got);
     }
-    if (bytes.size() > max_bytes) return too_large(file, max_bytes);
+    bytes.resize(used);
+    if (used > max_bytes) return too_large(file, max_bytes);
     return bytes;
 }
 
