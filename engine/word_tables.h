@@ -88,10 +88,9 @@ bool may_begin_a_key(const WordTable& table, const char* text);
 std::uint64_t two_word_lengths_that_may_hold(const WordTable& table, const char* text);
 
 // Empties the tables and fills them: the three built-in lists, then the
-// user's pairs in order, so a later pair wins. The tables borrow the pairs'
-// texts: the pairs must stay as they are until the tables are built again
-// or cleared. Out of memory, throws std::bad_alloc and leaves the tables
-// empty.
+// user's pairs in order, so a later pair wins. The tables keep lowered
+// copies of the pairs' texts, so the pairs' bytes need only last for the
+// call. Out of memory, throws std::bad_alloc and leaves the tables empty.
 void build_word_tables(const std::vector<UserPair>& user_pairs);
 // Makes the tables hold the built-in lists and the user word source's
 // current pairs; rebuilds them only when that list is not the one they were

@@ -129,6 +129,35 @@ TEST_F(WordTablesTest, UserPairsAreStoredLowered) {
     EXPECT_EQ(latin1, "\xC9\xE9zz");
 }
 
+// The tables keep lowered copies of the pairs' texts, whatever their length
+// (copied eight, four or one at a time), so the bytes the pairs are views of
+// may change once the tables are built; a text's neighbours in those bytes
+// never show in it.
+TEST_F(WordTablesTest, TablesKeepCopiesOfThePairsTexts) {
+    const std::string keys = "QuIeTZ\xC9" "abcdefghijklmnopqrstu";
+    const std::string replacements = "ABCDEFGHIJKLMNOPQRSTUVWXYZ\xC9";
+    std::string bytes;  // every key, then every replacement, back to back
+    for (size_t length = 1; length <= 27; ++length) bytes += keys.substr(0, length);
+    for (size_t length = 1; length <= 27; ++length) bytes += replacements.substr(0, 28 - length);
+    std::vector<UserPair> pairs;
+    size_t key_at = 0;
+    size_t replacement_at = 27 * 28 / 2;
+    for (size_t length = 1; length <= 27; ++length) {
+        pairs.push_back({std::string_view(bytes).substr(key_at, length), std::string_view(bytes).substr(replacement_at, 28 - length), true});
+        key_at += length;
+        replacement_at += 28 - length;
+    }
+    build_word_tables(pairs);
+    std::fill(bytes.begin(), bytes.end(), 'X');
+    std::string lowered_keys = keys;
+    std::string lowered_replacements = replacements;
+    lower_engine_text(lowered_keys);
+    lower_engine_text(lowered_replacements);
+    for (size_t length = 1; length <= 27; ++length) {
+        EXPECT_EQ(lookup_part(lowered_keys.substr(0, length)), lowered_replacements.substr(0, 28 - length)) << "key of " << length;
+    }
+}
+
 TEST_F(WordTablesTest, LongKeysMatchByPrefix) {
     const std::string key22 = "abcdefghijklmnopqrstuv";
     add_user(key22, "lang", true);

@@ -121,6 +121,25 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  16 << 20, "", "not a regular file", 0}));
 
+// Files of several read chunks, read whole up to the cap and refused one
+// byte over it; and a file whose status gives no size (as /proc's do),
+// read to its end all the same.
+TEST_F(FilesTest, ReadsLargeFilesAndFilesWhoseSizeIsUnknownWhole) {
+    for (const std::size_t size : {std::size_t{65535}, std::size_t{65536}, std::size_t{65537}, std::size_t{200001}}) {
+        std::string bytes(size, 'a');
+        for (std::size_t i = 0; i < size; i += 4099) bytes[i] = static_cast<char>('b' + i % 23);
+        write(at("large.ini"), bytes);
+        const auto read = read_file(at("large.ini"), size);
+        ASSERT_TRUE(read) << read.message();
+        EXPECT_EQ(read->bytes, bytes) << size;
+        EXPECT_FALSE(read_file(at("large.ini"), size - 1)) << size;
+    }
+    const auto maps = read_file("/proc/self/maps", 16 << 20);
+    ASSERT_TRUE(maps) << maps.message();
+    EXPECT_TRUE(maps->bytes.ends_with('\n'));
+    EXPECT_NE(maps->bytes.find("[stack]"), std::string::npos);
+}
+
 TEST(DescribeSize, NamesTheCapInItsLargestWholeUnit) {
     EXPECT_EQ(describe_size(16 << 20), "16 MiB");
     EXPECT_EQ(describe_size(64 << 10), "64 KiB");
