@@ -69,7 +69,7 @@ Refill refill(ScannerState& s) {
     if (s.input_ended) return Refill::NothingMore;
     const int room = SCAN_BUFFER_TEXT - s.buffered - 1;
     if (room <= 0) return Refill::Overflow;
-    s.span_took_input = true;
+    s.span_clean = false;
     const int stored = input_next_line(s.buffer + s.buffered, std::min(room, SCAN_REFILL_MAX));
     s.buffered += stored;
     write_end_markers(s);
@@ -456,37 +456,92 @@ int current_condition(const CompiledRules& rules) {
 // scan_and_take_match's answer when the scan goes on.
 constexpr int kScanGoesOn = 1;
 
-// The full scan from the current position and the walk over its
-// candidates: kScanGoesOn, or what run_scanner returns at the end of the
-// input or after a fatal condition.
-int scan_and_take_match(const CompiledRules& rules, int condition) {
-    const int longest = scan_longest(rules, condition);
+// After scan_longest: kScanGoesOn when it found something to match, else
+// what run_scanner returns at the end of the input or after a fatal
+// condition.
+int after_scan(int longest) {
     if (longest == kEndOfInput) {
         empty_buffer(scanner());  // the next scan starts clean, whatever this text was
         return 0;
     }
     if (longest == kBufferFull) return stop_scan(kBufferOverflow);
+    return kScanGoesOn;
+}
+
+// The full scan from the current position and the walk over its
+// candidates: kScanGoesOn, or what run_scanner returns at the end of the
+// input or after a fatal condition.
+int scan_and_take_match(const CompiledRules& rules, int condition) {
+    const int longest = scan_longest(rules, condition);
+    if (const int outcome = after_scan(longest); outcome != kScanGoesOn) return outcome;
     return take_match(rules, longest) == SCAN_STOPPED ? SCAN_STOPPED : kScanGoesOn;
 }
 
-// Asks the span shortcut at the current position, outside a span: true
-// when it has consumed text; a span it asks for begins.
-bool take_span_shortcut(const CompiledRules& rules) {
-    auto& s = scanner();
-    const int span = rules.span_take();
-    if (span == kSpanTaken) return true;
-    if (span > 0) {
-        s.span_end = s.match_start + span;
-        s.span_took_input = false;
+// True when the walk over the scan just made would take nothing longer
+// than `span` characters whole: every candidate longer than that is of a
+// rule whose length filter rules it out at the length it would be offered
+// at, which is below YYLMAX (an offer there stops the scan).
+bool candidates_stay_within(const CompiledRules& rules, int longest, int span) {
+    const auto& s = scanner();
+    const char* const text = s.buffer + s.match_start;
+    for (int whole = longest; whole > span; --whole) {
+        const int state = state_after(whole);
+        for (std::int32_t i = rules.candidate_begin[state]; i < rules.candidate_begin[state + 1]; ++i) {
+            const int rule = rules.candidate_rules[i];
+            const LengthFilter filter = rules.length_filters[rule];
+            const int length = rules.trailing_context[rule] ? head_length(rules, rule, whole) : whole;
+            if (filter == nullptr || length >= YYLMAX || length_allowed(filter(text), length)) return false;
+        }
     }
-    return false;
+    return true;
 }
 
-// The span in hand is over: the shortcut learns whether its matches ended
-// exactly at its end, without input taken meanwhile.
-void end_span(const CompiledRules& rules, bool exact) {
-    scanner().span_end = kNoSpan;
-    rules.span_done(exact);
+SpanQuestion span_question(const CompiledRules& rules) {
+    const auto& s = scanner();
+    return {s.buffer + s.match_start, s.buffered - s.match_start, rules.word_bytes, rules.end_bytes};
+}
+
+// At a position in the span shortcut's condition, outside a span: asks the
+// shortcut, and where it names a span, scans as usual and either has the
+// shortcut give the span again or takes it as a span of its own; else
+// declines (false) without having done anything. Sets `outcome` as
+// scan_and_take_match returns it.
+bool take_at_span_start(const CompiledRules& rules, int condition, int& outcome) {
+    auto& s = scanner();
+    const SpanAnswer answer = rules.span_take(span_question(rules));
+    if (answer.offer == SpanOffer::Declined) return false;
+    s.span_clean = true;  // until the scan takes input, which may pass output on
+    const int longest = scan_longest(rules, condition);
+    outcome = after_scan(longest);
+    if (outcome != kScanGoesOn) return true;
+    if (candidates_stay_within(rules, longest, answer.length)) {
+        if (answer.offer == SpanOffer::Known) {
+            const int condition_after = rules.span_give(span_question(rules));
+            s.match_start += answer.length;
+            s.start_condition = condition_after;
+            return true;
+        }
+        if (s.span_clean) s.span_end = s.match_start + answer.length;
+    }
+    if (take_match(rules, longest) == SCAN_STOPPED) outcome = SCAN_STOPPED;
+    return true;
+}
+
+// Inside a span: a match at the current position in `condition` leaves
+// the span clean only where no match there can read past its last byte.
+void check_span_match(const CompiledRules& rules, int condition) {
+    auto& s = scanner();
+    const auto last = static_cast<unsigned char>(s.buffer[s.span_end - 1]);
+    const std::uint8_t needed = s.match_start < s.span_end - 1 ? kSpanSafeInside : kSpanSafeAtEnd;
+    if ((rules.span_end_safe[condition * 256 + last] & needed) == 0) s.span_clean = false;
+}
+
+// The span in hand is over: the shortcut hears whether it stayed clean and
+// ended exactly at its end, and the start condition it left.
+void end_span(const CompiledRules& rules, bool clean) {
+    auto& s = scanner();
+    s.span_end = kNoSpan;
+    rules.span_done(clean, s.start_condition);
 }
 
 }  // namespace
@@ -495,21 +550,21 @@ int run_scanner(const CompiledRules& rules) {
     auto& s = scanner();
     for (;;) {
         const int condition = current_condition(rules);
-        if (condition == rules.span_condition && s.span_end == kNoSpan && !s.plain_walk && take_span_shortcut(rules)) continue;
-        if (!take_set_rule_match(rules, condition)) {
-            const int outcome = scan_and_take_match(rules, condition);
-            if (outcome != kScanGoesOn) {
-                if (s.span_end != kNoSpan) end_span(rules, false);
-                return outcome;
-            }
+        int outcome = kScanGoesOn;
+        const bool at_span_start = condition == rules.span_condition && s.span_end == kNoSpan && !s.plain_walk;
+        if (!at_span_start || !take_at_span_start(rules, condition, outcome)) {
+            if (s.span_end != kNoSpan) check_span_match(rules, condition);
+            if (!take_set_rule_match(rules, condition)) outcome = scan_and_take_match(rules, condition);
         }
-        if (s.match_start >= s.span_end) end_span(rules, s.match_start == s.span_end && !s.span_took_input);
+        if (outcome != kScanGoesOn) {
+            if (s.span_end != kNoSpan) end_span(rules, false);
+            return outcome;
+        }
+        if (s.match_start >= s.span_end) end_span(rules, s.match_start == s.span_end && s.span_clean);
     }
 }
 
 void begin_word_start() { scanner().start_condition = WORD_START; }
-
-bool scanner_read_on() { return refill(scanner()) != Refill::Overflow; }
 
 void scanner_limit_rule(std::uint64_t lengths) {
     auto& s = scanner();
@@ -523,9 +578,10 @@ void scanner_limit_rule(std::uint64_t lengths) {
 int peek_next_char() {
     auto& s = scanner();
     const int at = s.match_start + s.match_length;
+    if (at >= s.span_end) s.span_clean = false;
     if (at < s.buffered) return static_cast<unsigned char>(s.buffer[at]);
     if (s.input_ended) return END_OF_INPUT;
-    s.span_took_input = true;
+    s.span_clean = false;
     const int c = input_next_char();
     if (c == END_OF_INPUT) return END_OF_INPUT;
     // Stored where the next refill would have put it. A full buffer first

@@ -41,14 +41,6 @@ inline void copy_match() { emit_prefix(yytext, yyleng); }
 // end of the text.
 int peek_next_char();
 
-// For a span shortcut (see SpanTake in compiled_rules.h) whose reading has
-// reached the end of the buffered text where a scan from the current
-// position would read on: brings in more text just as that scan would. The
-// pending text moves to the front of the buffer (match_start becomes 0),
-// and when no more comes the input counts as ended. False when the buffer
-// is full, which that scan would report.
-bool scanner_read_on();
-
 // Scans the whole input with the program's rule set. Returns 0 at the end
 // of the input, SCAN_STOPPED after a fatal condition (reported on stderr).
 int yylex();

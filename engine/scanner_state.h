@@ -73,9 +73,10 @@ struct ScannerState {
     // Where the span that the rule set's span shortcut asked the scanner to
     // take ends (see SpanTake); kNoSpan outside one.
     int span_end = kNoSpan;
-    // Input was taken since the span began: the text may have moved and the
-    // output may have been passed on.
-    bool span_took_input = false;
+    // Nothing has happened since the span began that makes it depend on more
+    // than its own text: no input taken (which may move the text and pass
+    // output on), no peek past it, no match where one may read past it.
+    bool span_clean = false;
     // On, the scanner records every state, takes no set-rule shortcut,
     // offers every candidate and ignores length filters and
     // scanner_limit_rule: the plain walk the tests hold the jumps, the

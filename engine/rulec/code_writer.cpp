@@ -288,6 +288,16 @@ void write_set_rule_tables(SourceWriter& w, const ScannerSource& source) {
     w.line("");
 }
 
+// What the span shortcut relies on, as the compiler found it.
+void write_word_span_tables(SourceWriter& w, const ScannerSource& source) {
+    static_assert(kSpanSafeInside == kSafeInside && kSpanSafeAtEnd == kSafeAtEnd);
+    const auto& facts = source.word_spans;
+    w.array("constexpr std::uint8_t kWordBytes[256]", std::vector<int>(facts.word_bytes.begin(), facts.word_bytes.end()));
+    w.array("constexpr std::uint8_t kEndBytes[256]", std::vector<int>(facts.end_bytes.begin(), facts.end_bytes.end()));
+    w.array("constexpr std::uint8_t kSpanEndSafe[]", std::vector<int>(facts.end_safe.begin(), facts.end_safe.end()));
+    w.line("");
+}
+
 std::string action_name(int rule) { return "rule_action_" + std::to_string(rule); }
 
 // One function per action, so the engine calls an action directly.
@@ -342,8 +352,9 @@ void write_rule_set(SourceWriter& w, const ScannerSource& source) {
     w.line("    " + std::to_string(source.shortcut.class_count) + ",  // character classes of the other rules");
     w.line("    kOtherClassOf, kOtherTransitions, kOtherFirstStep,");
     const auto& span = source.file.span;
-    if (span.condition < 0) w.line("    -1, nullptr, nullptr,  // no span shortcut");
-    else w.line("    " + std::to_string(span.condition) + ", " + span.take + ", " + span.done + ",  // the span shortcut");
+    if (span.condition < 0) w.line("    -1, nullptr, nullptr, nullptr,  // no span shortcut");
+    else w.line("    " + std::to_string(span.condition) + ", " + span.take + ", " + span.give + ", " + span.done + ",  // the span shortcut");
+    w.line("    kWordBytes, kEndBytes, kSpanEndSafe,");
     w.line("};");
 }
 
@@ -365,6 +376,7 @@ std::string generate_scanner_source(const ScannerSource& source) {
     w.line("");
     write_tables(w, source);
     write_set_rule_tables(w, source);
+    write_word_span_tables(w, source);
     write_actions(w, source);
     write_length_filters(w, source);
     write_rule_set(w, source);
