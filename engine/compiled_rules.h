@@ -152,5 +152,8 @@ constexpr std::uint8_t kOtherNoTransition = 255;
 constexpr std::uint8_t kOtherEndsShortcut = 254;
 constexpr int kOtherMaxStates = 254;
 
-// Scans the whole input with these rules (the body of every yylex).
+// Scans the whole input with these rules: the engine the program runs (the
+// body of every yylex), and the reference walk it is held against (the
+// body of yylex_reference).
 int run_scanner(const CompiledRules& rules);
+int run_reference_scanner(const CompiledRules& rules);

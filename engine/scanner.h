@@ -44,6 +44,9 @@ int peek_next_char();
 // Scans the whole input with the program's rule set. Returns 0 at the end
 // of the input, SCAN_STOPPED after a fatal condition (reported on stderr).
 int yylex();
+// The same by the reference walk, which the tests and fuzzers hold yylex
+// against: lex's semantics without any shortcut.
+int yylex_reference();
 
 // After SCAN_STOPPED: how many of the characters already taken from
 // input_next_char the scan did not consume, counting from the first

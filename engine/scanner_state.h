@@ -77,12 +77,6 @@ struct ScannerState {
     // than its own text: no input taken (which may move the text and pass
     // output on), no peek past it, no match where one may read past it.
     bool span_clean = false;
-    // On, the scanner records every state, takes no set-rule shortcut,
-    // offers every candidate and ignores length filters and
-    // scanner_limit_rule: the plain walk the tests hold the jumps, the
-    // shortcut and the limits against.
-    bool plain_walk = false;
-
     // The state reached after each character scanned for the current match.
     std::int16_t state_history[STATE_HISTORY_SIZE] = {};
 };

@@ -384,6 +384,7 @@ std::string generate_scanner_source(const ScannerSource& source) {
     w.line("}  // namespace");
     w.line("");
     w.line("int yylex() { return run_scanner(kRules); }");
+    w.line("int yylex_reference() { return run_reference_scanner(kRules); }");
     if (!source.file.epilogue.empty())
         w.from_rules_file(source.file.epilogue, source.file.epilogue_line, source.rules_path);
     return w.take();

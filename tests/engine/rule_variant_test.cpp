@@ -4,7 +4,7 @@
 // is built once for each variant of the accent's rules (the shipped rules
 // with one rule added, see CMakeLists.txt): on texts that put the added
 // rule's words in every neighbourhood, several texts in one state, the
-// engine must give what the plain walk gives.
+// engine must give what the reference walk gives.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -12,30 +12,30 @@
 #include <vector>
 
 #include "pipeline.h"
+#include "scanner.h"
 #include "translate.h"
 #include "translation_state.h"
 
 namespace {
 
-std::string translated(std::string text) {
-    EXPECT_EQ(translate_text(text), TranslationOutcome::Complete);
+std::string translated(std::string text, ScanFunction scan) {
+    EXPECT_EQ(translate_text_by(text, scan), TranslationOutcome::Complete);
     return text;
 }
 
-// The texts of one state, translated by the engine and by the plain walk.
+// The texts of one state, translated by the engine and by the reference
+// walk (into `plain`).
 std::vector<std::string> both_ways(const std::vector<std::string>& texts, std::vector<std::string>& plain) {
     std::vector<std::string> results[2];
     for (const bool fast : {true, false}) {
         reset_translation_state();
-        translation_state.scanner.plain_walk = !fast;
-        for (const auto& text : texts) results[fast].push_back(translated(text));
+        for (const auto& text : texts) results[fast].push_back(translated(text, fast ? yylex : yylex_reference));
     }
-    translation_state.scanner.plain_walk = false;
     plain = results[false];
     return results[true];
 }
 
-TEST(RuleVariantTest, EngineGivesWhatThePlainWalkGives) {
+TEST(RuleVariantTest, EngineGivesWhatTheReferenceWalkGives) {
     const std::vector<std::string> fixed = {"de kat, de kat. de kat!", "de hond, de kat, de hond de kat", "kat. kat.x kat.\nkat. ",
                                             "Kat, kat. KAT, kat; de\nkat de  Kat"};
     std::vector<std::string> plain;

@@ -56,14 +56,14 @@ struct Scan {
 
 // One scan of `text` as translate_text runs it, without the pipeline's
 // appended space, accent pass and trimming.
-Scan scan_text(const std::string& text) {
+Scan scan_text(const std::string& text, ScanFunction scan = yylex) {
     auto& s = translation_state;
     probe.offers.clear();
     s.output.chars.clear();
     s.input_begin = s.input_cursor = text.data();
     s.input_end = text.data() + text.size();
     begin_word_start();
-    const int status = yylex();
+    const int status = scan();
     s.input_begin = s.input_cursor = s.input_end = nullptr;
     return {status, std::exchange(s.output.chars, std::string())};
 }
@@ -399,14 +399,14 @@ TEST_F(ScannerTest, ScannerLimitGivesOutputSoFarAndTheUntouchedRest) {
 // over the lengths that offer the limited rule alone where its filter rules
 // it out (rule 15's, with trailing context, never). Random texts (runs
 // across refills, at and past the match and buffer limits, in every
-// condition) with random answers must see the offers of the plain walk but
+// condition) with random answers must see the offers of the reference walk but
 // for those the filters rule out (the answers reject rules 1, 2 and 15
 // there), with the same read-ahead and peeks.
-TEST_F(ScannerTest, JumpsOverLetterRunsOfferWhatThePlainWalkOffers) {
+TEST_F(ScannerTest, JumpsOverLetterRunsOfferWhatTheReferenceWalkOffers) {
     std::mt19937 random(161226);
     const char* const pieces[] = {"ab", "er", "a", "b", "c", "aab", "aabc", " ", "\n", ";", ".", "<x", ">", "@", "42", "mn", "ko", "7", "1234567", "\377\377"};
     // Long runs only where the filter lets every length from 63 on through:
-    // the plain walk offers rule 2 at every length the filter rules out.
+    // the reference walk offers rule 2 at every length the filter rules out.
     const auto random_text = [&](bool long_runs) {
         std::string text;
         for (int i = static_cast<int>(random() % 40); i > 0; --i) {
@@ -456,13 +456,11 @@ TEST_F(ScannerTest, JumpsOverLetterRunsOfferWhatThePlainWalkOffers) {
                 const unsigned said = (static_cast<unsigned>(rule * 7919 + yyleng * 31 + yytext[0]) ^ salt) * 2654435761u;
                 return allowed(rule, yyleng) && (said >> 16) % 3 == 0;
             };
-            translation_state.scanner.plain_walk = plain;
             testing::internal::CaptureStderr();
-            const Scan scan = scan_text(text);
+            const Scan scan = scan_text(text, plain ? yylex_reference : yylex);
             const std::string message = testing::internal::GetCapturedStderr();
             results[plain] = {scan.status, scan.output, probe.offers, message};
         }
-        translation_state.scanner.plain_walk = false;
         std::vector<Offer> plain_offers;
         for (const auto& o : results[true].offers)
             if (allowed(o.rule, static_cast<int>(o.text.size()))) plain_offers.push_back(o);
@@ -486,7 +484,7 @@ TEST_F(ScannerTest, JumpsOverLetterRunsOfferWhatThePlainWalkOffers) {
 // In WORD_START the rule set's span shortcut is asked first: it may decline,
 // name a span it knows, which it then gives again, or one for the scanner
 // to take and tell it whether the span stayed clean. Within a span and in
-// the plain walk it is not asked.
+// the reference walk it is not asked.
 TEST_F(ScannerTest, SpanShortcutIsAskedInItsConditionAndHearsHowSpansEnd) {
     accept_only({kLetters, kAnyChar});
     const auto unknown = [](int length) { return SpanAnswer{SpanOffer::Unknown, length}; };
@@ -535,9 +533,7 @@ TEST_F(ScannerTest, SpanShortcutIsAskedInItsConditionAndHearsHowSpansEnd) {
     EXPECT_EQ(describe(probe.offers.front()), "1:ab cd");
 
     probe = ScannerProbe();
-    translation_state.scanner.plain_walk = true;
-    scan_text("ab cd.");
-    translation_state.scanner.plain_walk = false;
+    scan_text("ab cd.", yylex_reference);
     EXPECT_TRUE(probe.span_asked.empty());
 }
 
