@@ -47,7 +47,11 @@ void keep_pending_text(ScannerState& s) {
     write_end_markers(s);
 }
 
-Refill refill_scan_buffer(ScannerState& s) {
+enum class Refill { Read, NothingMore, Overflow };
+
+// Brings in the next line (or SCAN_REFILL_MAX characters of a longer one)
+// after the pending text.
+static Refill refill_scan_buffer(ScannerState& s) {
     keep_pending_text(s);
     if (s.input_ended) return Refill::NothingMore;
     const int room = SCAN_BUFFER_TEXT - s.buffered - 1;
@@ -63,6 +67,19 @@ Refill refill_scan_buffer(ScannerState& s) {
     return Refill::NothingMore;
 }
 
+int scan_stops_at(const CompiledRules& rules, int length, int state) {
+    auto& s = scanner();
+    if (s.match_start + length < s.buffered) return length;
+    // At the end markers: read on only if the automaton could go on.
+    if (length > 0 && !rules.has_transitions[state]) return length;
+    switch (refill_scan_buffer(s)) {
+        case Refill::Read: return kReadOn;
+        case Refill::Overflow: return kBufferFull;
+        case Refill::NothingMore: break;
+    }
+    return length == 0 ? kEndOfInput : length;
+}
+
 int stop_scan(const char* message) {
     std::fputs(message, stderr);
     std::fputc('\n', stderr);
@@ -71,38 +88,6 @@ int stop_scan(const char* message) {
     s.unconsumed_text.assign(s.buffer + s.match_start, static_cast<size_t>(s.unconsumed_after_stop));
     empty_scan_buffer(s);
     return SCAN_STOPPED;
-}
-
-bool head_ends_in(const CompiledRules& rules, int state, int rule) {
-    if (rule < 63) return (rules.head_end_mask[state] >> rule) & 1u;
-    const auto* begin = rules.high_head_ends + rules.high_head_begin[state];
-    const auto* end = rules.high_head_ends + rules.high_head_begin[state + 1];
-    return std::find(begin, end, rule) != end;
-}
-
-void set_up_match(int length) {
-    static_assert(SCAN_COPY_SLACK < YYLMAX);
-    auto& s = scanner();
-    // Most candidates are short; a copy of fixed size is far cheaper than
-    // one of the exact length, and what it copies past the match is cut off.
-    const char* const match = s.buffer + s.match_start;
-    if (length <= SCAN_COPY_SLACK) std::memcpy(yytext, match, SCAN_COPY_SLACK);
-    else std::memcpy(yytext, match, static_cast<size_t>(length));
-    yytext[length] = '\0';
-    yyleng = length;
-    s.match_length = length;
-}
-
-void copy_unmatched_char() {
-    set_up_match(1);
-    copy_match();
-    scanner().match_start += 1;
-}
-
-int current_condition(const CompiledRules& rules) {
-    // One unsigned compare: a negative condition is above every count.
-    const int condition = scanner().start_condition;
-    return static_cast<unsigned>(condition) < static_cast<unsigned>(rules.condition_count) ? condition : INITIAL;
 }
 
 int scan_outcome(int longest) {

@@ -104,14 +104,7 @@ int scan_longest(const CompiledRules& rules, int condition) {
         }
         length = static_cast<int>(recorded - history);
         state = *recorded;
-        if (s.match_start + length < s.buffered) return length;
-        // At the end markers: read on only if the automaton could go on.
-        if (length > 0 && !rules.has_transitions[state]) return length;
-        switch (refill_scan_buffer(s)) {
-            case Refill::Read: continue;
-            case Refill::Overflow: return kBufferFull;
-            case Refill::NothingMore: return length == 0 ? kEndOfInput : length;
-        }
+        if (const int stop = scan_stops_at(rules, length, state); stop != kReadOn) return stop;
     }
 }
 

@@ -34,13 +34,7 @@ int scan_all_states(const CompiledRules& rules, int condition) {
             history[++length] = static_cast<std::int16_t>(state);
             continue;
         }
-        if (s.match_start + length < s.buffered) return length;
-        if (length > 0 && !rules.has_transitions[state]) return length;
-        switch (refill_scan_buffer(s)) {
-            case Refill::Read: continue;
-            case Refill::Overflow: return kBufferFull;
-            case Refill::NothingMore: return length == 0 ? kEndOfInput : length;
-        }
+        if (const int stop = scan_stops_at(rules, length, state); stop != kReadOn) return stop;
     }
 }
 
