@@ -376,6 +376,60 @@ SpanQuestion span_question(const CompiledRules& rules) {
     return {s.buffer + s.match_start, s.buffered - s.match_start, rules.word_bytes, rules.end_bytes};
 }
 
+// The answer of the full scan and candidates_stay_within for a span the
+// shortcut knows, without the walk's set-up: true when a scan from the
+// current position would stop inside the buffered text (so that it reads
+// no more input) and offer nothing longer than `span` characters but rules
+// whose filter rules them out there. At the end of the buffered text it
+// answers false, and the full scan decides. The states go into the history
+// as the scan would record them, without loop runs, for the heads of
+// trailing-context candidates.
+bool scan_would_stay_within(const CompiledRules& rules, int condition, int span) {
+    auto& s = scanner();
+    s.loop_from = s.loop_to = INT_MAX;  // every state recorded
+    const auto* const text = reinterpret_cast<const unsigned char*>(s.buffer + s.match_start);
+    const int buffered = s.buffered - s.match_start;
+    std::int16_t* const history = s.state_history;
+    const size_t class_count = static_cast<size_t>(rules.class_count);
+    int state = rules.start_state[condition];
+    const std::int16_t* row = rules.transitions + static_cast<size_t>(state) * class_count;
+    history[0] = static_cast<std::int16_t>(state);
+    std::uint64_t lengths = 0;
+    int filtered = 0;  // the rule whose filter gave `lengths`
+    for (int length = 1;; ++length) {
+        const std::int16_t next = row[rules.class_of[text[length - 1]]];
+        if (next >= 0) {
+            state = next;
+            row = rules.transitions + static_cast<size_t>(next) * class_count;
+        } else if (next == kNoState) {
+            return length - 1 < buffered;
+        }
+        history[length] = static_cast<std::int16_t>(state);
+        const std::int32_t begin = rules.candidate_begin[state], end = rules.candidate_begin[state + 1];
+        if (length <= span || begin == end) continue;
+        for (std::int32_t i = begin; i < end; ++i) {
+            const int rule = rules.candidate_rules[i];
+            const LengthFilter filter = rules.length_filters[rule];
+            const int offered = rules.trailing_context[rule] ? head_length(rules, rule, length) : length;
+            if (filter == nullptr || offered >= YYLMAX) return false;
+            if (rule != filtered) {
+                filtered = rule;
+                lengths = filter(reinterpret_cast<const char*>(text));
+            }
+            if (length_allowed(lengths, offered)) return false;
+        }
+    }
+}
+
+// Has the span shortcut give the known span of `length` characters at the
+// current position again, and moves past it.
+void give_span(const CompiledRules& rules, int length) {
+    auto& s = scanner();
+    const int condition_after = rules.span_give(span_question(rules));
+    s.match_start += length;
+    s.start_condition = condition_after;
+}
+
 // At a position in the span shortcut's condition, outside a span: asks the
 // shortcut, and where it names a span, scans as usual and either has the
 // shortcut give the span again or takes it as a span of its own; else
@@ -385,15 +439,17 @@ bool take_at_span_start(const CompiledRules& rules, int condition, int& outcome)
     auto& s = scanner();
     const SpanAnswer answer = rules.span_take(span_question(rules));
     if (answer.offer == SpanOffer::Declined) return false;
+    if (answer.offer == SpanOffer::Known && scan_would_stay_within(rules, condition, answer.length)) {
+        give_span(rules, answer.length);
+        return true;
+    }
     s.span_clean = true;  // until the scan takes input, which may pass output on
     const int longest = scan_longest(rules, condition);
     outcome = scan_outcome(longest);
     if (outcome != kScanGoesOn) return true;
     if (candidates_stay_within(rules, longest, answer.length)) {
         if (answer.offer == SpanOffer::Known) {
-            const int condition_after = rules.span_give(span_question(rules));
-            s.match_start += answer.length;
-            s.start_condition = condition_after;
+            give_span(rules, answer.length);
             return true;
         }
         if (s.span_clean) s.span_end = s.match_start + answer.length;
