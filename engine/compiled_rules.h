@@ -39,7 +39,8 @@ using LengthFilter = std::uint64_t (*)(const char* text);
 // it and sets the start condition GIVE returns. An unknown span it takes
 // match by match, then calls DONE with the start condition it left and
 // whether the span was clean: its matches ended exactly at its end, no
-// input was taken meanwhile, no action peeked past it, and every match
+// next chunk of input was taken since TAKE was asked (which passes the
+// output so far on), no action peeked past it, and every match
 // after the first started where the rule compiler found that no match can
 // read past the span's last byte (see WordSpanFacts). Only then does the
 // span depend on nothing but its own text and the state TAKE keys it on.

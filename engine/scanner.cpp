@@ -47,6 +47,11 @@ void keep_pending_text(ScannerState& s) {
     write_end_markers(s);
 }
 
+// The next character of input comes from the source's next chunk, and the
+// output so far is passed on first (next_input_chunk): a span in which that
+// happens cannot be recorded from the output.
+static bool takes_next_chunk() { return translation_state.input_cursor == translation_state.input_end; }
+
 enum class Refill { Read, NothingMore, Overflow };
 
 // Brings in the next line (or SCAN_REFILL_MAX characters of a longer one)
@@ -56,7 +61,7 @@ static Refill refill_scan_buffer(ScannerState& s) {
     if (s.input_ended) return Refill::NothingMore;
     const int room = SCAN_BUFFER_TEXT - s.buffered - 1;
     if (room <= 0) return Refill::Overflow;
-    s.span_clean = false;
+    if (takes_next_chunk()) s.span_clean = false;
     const int stored = input_next_line(s.buffer + s.buffered, std::min(room, SCAN_REFILL_MAX));
     s.buffered += stored;
     write_end_markers(s);
@@ -107,7 +112,7 @@ int peek_next_char() {
     if (at >= s.span_end) s.span_clean = false;
     if (at < s.buffered) return static_cast<unsigned char>(s.buffer[at]);
     if (s.input_ended) return END_OF_INPUT;
-    s.span_clean = false;
+    if (takes_next_chunk()) s.span_clean = false;
     const int c = input_next_char();
     if (c == END_OF_INPUT) return END_OF_INPUT;
     // Stored where the next refill would have put it. A full buffer first

@@ -12,13 +12,6 @@
 #include "scanner_state.h"
 #include "translation_state.h"
 
-// The current match, as rule actions and the emitting operations see it.
-// Actions may shorten yytext in place; yyleng keeps the match's length.
-// They stand on their own, as in lex, so that every action reaches them at
-// a fixed address.
-extern char yytext[YYLMAX];
-extern int yyleng;
-
 // Sets the start condition to WORD_START; called right before every scan.
 void begin_word_start();
 

@@ -443,7 +443,7 @@ bool take_at_span_start(const CompiledRules& rules, int condition, int& outcome)
         give_span(rules, answer.length);
         return true;
     }
-    s.span_clean = true;  // until the scan takes input, which may pass output on
+    s.span_clean = true;  // until the scan takes the next chunk of input, which passes output on
     const int longest = scan_longest(rules, condition);
     outcome = scan_outcome(longest);
     if (outcome != kScanGoesOn) return true;

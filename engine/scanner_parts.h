@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "compiled_rules.h"
-#include "scanner.h"
+#include "output_stage.h"
 #include "scanner_state.h"
 #include "translation_state.h"
 
@@ -66,7 +66,7 @@ inline void set_up_match(int length) {
 // No rule takes this character: it is copied, as lex's default rule does.
 inline void copy_unmatched_char() {
     set_up_match(1);
-    copy_match();
+    emit_prefix(yytext, 1);
     scanner().match_start += 1;
 }
 

@@ -74,9 +74,16 @@ struct ScannerState {
     // take ends (see SpanTake); kNoSpan outside one.
     int span_end = kNoSpan;
     // Nothing has happened since the span began that makes it depend on more
-    // than its own text: no input taken (which may move the text and pass
-    // output on), no peek past it, no match where one may read past it.
+    // than its own text, or passes its output on: no peek past it, no match
+    // where one may read past it, no next chunk of input taken.
     bool span_clean = false;
     // The state reached after each character scanned for the current match.
     std::int16_t state_history[STATE_HISTORY_SIZE] = {};
 };
+
+// The current match, as rule actions and the emitting operations see it.
+// Actions may shorten yytext in place; yyleng keeps the match's length.
+// They stand on their own, as in lex, so that every action reaches them at
+// a fixed address.
+extern char yytext[YYLMAX];
+extern int yyleng;
