@@ -388,29 +388,35 @@ bool scan_would_stay_within(const CompiledRules& rules, int condition, int span)
     auto& s = scanner();
     s.loop_from = s.loop_to = INT_MAX;  // every state recorded
     const auto* const text = reinterpret_cast<const unsigned char*>(s.buffer + s.match_start);
-    const int buffered = s.buffered - s.match_start;
-    std::int16_t* const history = s.state_history;
+    const std::uint8_t* const class_of = rules.class_of;
+    const std::int16_t* const transitions = rules.transitions;
     const size_t class_count = static_cast<size_t>(rules.class_count);
-    int state = rules.start_state[condition];
-    const std::int16_t* row = rules.transitions + static_cast<size_t>(state) * class_count;
-    history[0] = static_cast<std::int16_t>(state);
+    std::int16_t* const history = s.state_history;
+    std::int16_t* recorded = history;
+    *recorded = rules.start_state[condition];
+    const std::int16_t* row = transitions + static_cast<size_t>(*recorded) * class_count;
+    const auto* at = text;
+    for (;;) {
+        std::int16_t next;
+        for (; (next = row[class_of[*at]]) >= 0; ++at) {
+            *++recorded = next;
+            row = transitions + static_cast<size_t>(next) * class_count;
+        }
+        if (next == kNoState) break;
+        const std::int16_t loop_state = *recorded;  // a loop state goes back to itself
+        *++recorded = loop_state;
+        ++at;
+    }
+    const int longest = static_cast<int>(recorded - history);
+    if (s.match_start + longest >= s.buffered) return false;
     std::uint64_t lengths = 0;
     int filtered = 0;  // the rule whose filter gave `lengths`
-    for (int length = 1;; ++length) {
-        const std::int16_t next = row[rules.class_of[text[length - 1]]];
-        if (next >= 0) {
-            state = next;
-            row = rules.transitions + static_cast<size_t>(next) * class_count;
-        } else if (next == kNoState) {
-            return length - 1 < buffered;
-        }
-        history[length] = static_cast<std::int16_t>(state);
-        const std::int32_t begin = rules.candidate_begin[state], end = rules.candidate_begin[state + 1];
-        if (length <= span || begin == end) continue;
-        for (std::int32_t i = begin; i < end; ++i) {
+    for (int whole = longest; whole > span; --whole) {
+        const int state = history[whole];
+        for (std::int32_t i = rules.candidate_begin[state]; i < rules.candidate_begin[state + 1]; ++i) {
             const int rule = rules.candidate_rules[i];
             const LengthFilter filter = rules.length_filters[rule];
-            const int offered = rules.trailing_context[rule] ? head_length(rules, rule, length) : length;
+            const int offered = rules.trailing_context[rule] ? head_length(rules, rule, whole) : whole;
             if (filter == nullptr || offered >= YYLMAX) return false;
             if (rule != filtered) {
                 filtered = rule;
@@ -419,6 +425,7 @@ bool scan_would_stay_within(const CompiledRules& rules, int condition, int span)
             if (length_allowed(lengths, offered)) return false;
         }
     }
+    return true;
 }
 
 // Has the span shortcut give the known span of `length` characters at the
