@@ -404,8 +404,8 @@ bool scan_would_stay_within(const CompiledRules& rules, int condition, int span)
         }
         if (next == kNoState) break;
         const std::int16_t loop_state = *recorded;  // a loop state goes back to itself
-        *++recorded = loop_state;
-        ++at;
+        do *++recorded = loop_state;
+        while (row[class_of[*++at]] == kLoopBack);
     }
     const int longest = static_cast<int>(recorded - history);
     if (s.match_start + longest >= s.buffered) return false;
