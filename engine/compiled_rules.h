@@ -29,7 +29,8 @@ using LengthFilter = std::uint64_t (*)(const char* text);
 // A rule set's shortcut over whole spans of text, given by a
 // "%span CONDITION TAKE GIVE DONE" line: a memo of what the matches over a
 // word and the byte after it gave before. At each position in CONDITION
-// outside a span (never in the reference walk) the scanner first asks TAKE
+// outside a span (never in the reference walk) where a word begins (a byte
+// of word_bytes) the scanner first asks TAKE
 // about the text there. TAKE declines, or names a span of n characters (a
 // word and the byte after it) that it knows or would record. The scanner
 // then runs its scan from there as usual, which reads on and refills as it

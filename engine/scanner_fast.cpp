@@ -489,7 +489,9 @@ int run_scanner(const CompiledRules& rules) {
     for (;;) {
         const int condition = current_condition(rules);
         int outcome = kScanGoesOn;
-        const bool at_span_start = condition == rules.span_condition && s.span_end == kNoSpan;
+        // A span begins with a word.
+        const bool at_span_start = condition == rules.span_condition && s.span_end == kNoSpan &&
+                                   rules.word_bytes[static_cast<unsigned char>(s.buffer[s.match_start])];
         if (!at_span_start || !take_at_span_start(rules, condition, outcome)) {
             if (s.span_end != kNoSpan) check_span_match(rules, condition);
             if (!take_set_rule_match(rules, condition)) outcome = scan_and_take_match(rules, condition);

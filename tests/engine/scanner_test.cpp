@@ -31,7 +31,7 @@ bool offer(int rule) {
 
 SpanAnswer probe_span_take(const SpanQuestion& question) {
     const std::string_view text(question.text, static_cast<size_t>(question.buffered));
-    probe.span_asked += text.empty() ? '$' : text[0];  // $: the end of the buffered text
+    probe.span_asked += text[0];
     return probe.span_take(text);
 }
 
@@ -481,7 +481,8 @@ TEST_F(ScannerTest, JumpsOverLetterRunsOfferWhatTheReferenceWalkOffers) {
 
 // ---- The span shortcut -----------------------------------------------------
 
-// In WORD_START the rule set's span shortcut is asked first: it may decline,
+// In WORD_START, where a word begins, the rule set's span shortcut is asked
+// first: it may decline,
 // name a span it knows, which it then gives again, or one for the scanner
 // to take and tell it whether the span stayed clean. Within a span and in
 // the reference walk it is not asked.
@@ -493,9 +494,8 @@ TEST_F(ScannerTest, SpanShortcutIsAskedInItsConditionAndHearsHowSpansEnd) {
     EXPECT_EQ(taken(), (std::vector<std::string>{"16: ", "2:ab", "16:;", "16: ", "2:c", "16: ", "2:de", "16:\n", "2:fg"}));
     // No span for "de": the scan from there offers rule 2 past a span of 1.
     EXPECT_EQ(probe.span_clean, (std::vector<bool>{true}));
-    // Never inside a span; $ is the end of the buffered text, where each
-    // scan starts and the input ends.
-    EXPECT_EQ(probe.span_asked, "$a c d\nf$");
+    // Only where a word begins, never inside a span.
+    EXPECT_EQ(probe.span_asked, "acdf");
     EXPECT_EQ(scan.output, " ab; c de\nfg");
 
     // Not clean: a span whose last byte a match inside it may read past
