@@ -36,10 +36,10 @@ struct WordMemoEntry {
 };
 
 struct WordMemo {
-    static constexpr int kSlotBits = 15;
+    static constexpr int kSlotBits = 16;
     static constexpr int kSlots = 1 << kSlotBits;
 
-    // kSlots entries, the slot chosen by a hash of the key; allocated at the
+    // kSlots entries (8 MB), the slot chosen by a hash of the key; allocated at the
     // first use and emptied when the word tables, which the outputs come
     // from, are built anew (table_builds tells). Zeroed memory is empty
     // slots, so calloc's pages are touched only as slots fill.
