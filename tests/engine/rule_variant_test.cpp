@@ -24,23 +24,23 @@ std::string translated(std::string text, ScanFunction scan) {
 }
 
 // The texts of one state, translated by the engine and by the reference
-// walk (into `plain`).
-std::vector<std::string> both_ways(const std::vector<std::string>& texts, std::vector<std::string>& plain) {
+// walk (into `reference`).
+std::vector<std::string> both_ways(const std::vector<std::string>& texts, std::vector<std::string>& reference) {
     std::vector<std::string> results[2];
     for (const bool fast : {true, false}) {
         reset_translation_state();
         for (const auto& text : texts) results[fast].push_back(translated(text, fast ? yylex : yylex_reference));
     }
-    plain = results[false];
+    reference = results[false];
     return results[true];
 }
 
 TEST(RuleVariantTest, EngineGivesWhatTheReferenceWalkGives) {
     const std::vector<std::string> fixed = {"de kat, de kat. de kat!", "de hond, de kat, de hond de kat", "kat. kat.x kat.\nkat. ",
                                             "Kat, kat. KAT, kat; de\nkat de  Kat"};
-    std::vector<std::string> plain;
-    const auto fast = both_ways(fixed, plain);
-    for (size_t i = 0; i < fixed.size(); ++i) EXPECT_EQ(fast[i], plain[i]) << fixed[i];
+    std::vector<std::string> reference;
+    const auto fast = both_ways(fixed, reference);
+    for (size_t i = 0; i < fixed.size(); ++i) EXPECT_EQ(fast[i], reference[i]) << fixed[i];
 
     std::mt19937 random(2601);
     const char* const words[] = {"de", "De", "kat", "Kat", "KAT", "katten", "hond", "het", "huis", "water",
@@ -51,8 +51,8 @@ TEST(RuleVariantTest, EngineGivesWhatTheReferenceWalkGives) {
         for (auto& text : texts)
             for (int n = 1 + static_cast<int>(random() % 30); n > 0; --n)
                 text += std::string(words[random() % std::size(words)]) + gaps[random() % std::size(gaps)];
-        const auto results = both_ways(texts, plain);
-        for (size_t i = 0; i < texts.size(); ++i) ASSERT_EQ(results[i], plain[i]) << texts[i];
+        const auto results = both_ways(texts, reference);
+        for (size_t i = 0; i < texts.size(); ++i) ASSERT_EQ(results[i], reference[i]) << texts[i];
     }
 }
 
