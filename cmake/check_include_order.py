@@ -3,13 +3,16 @@
 include each other in a circle. Run by the build; exits 1 with one line per
 fault.
 
-The order (README, "Layout"): engine/, profile/ and res/ stand on nothing of
-ours; framework/ on engine/ and profile/; vocabulary/ on those and res/;
-shell/ on everything; cli/, libflerp/ and web/ on engine/, profile/ and the
-Qt-free word file (cli/ also on libflerp/, which flerp links). Outside the
-engine only its public headers (engine/include/) may be included. The folders that must stay free of Qt may
-not reach a Qt header, not even through a header of ours. Tests, benchmarks
-and fuzz targets may include anything, but take part in the circle check.
+The order (README, "Layout"): files/ (reading, locking and replacing files),
+engine/ (pure logic, no file I/O) and res/ stand on nothing of ours; every
+other folder may stand on files/; profile/ on files/ alone; framework/ on
+engine/ and profile/; vocabulary/ on those and res/; shell/ on everything;
+cli/, libflerp/ and web/ on engine/, profile/ and the Qt-free word file
+(cli/ also on libflerp/, which flerp links). Outside the engine only its
+public headers (engine/include/) may be included. The folders that must stay
+free of Qt may not reach a Qt header, not even through a header of ours.
+Tests, benchmarks and fuzz targets may include anything, but take part in
+the circle check.
 
 Usage: check_include_order.py SOURCE_ROOT
 """
@@ -18,17 +21,18 @@ import re
 import sys
 
 MAY_INCLUDE = {
+    "files": {"files"},
     "engine": {"engine"},
-    "profile": {"profile"},
+    "profile": {"profile", "files"},
     "res": {"res"},
-    "framework": {"framework", "engine", "profile"},
-    "vocabulary": {"vocabulary", "framework", "engine", "profile", "res"},
-    "shell": {"shell", "vocabulary", "framework", "engine", "profile", "res"},
-    "cli": {"cli", "libflerp", "vocabulary", "engine", "profile"},
-    "libflerp": {"libflerp", "vocabulary", "engine", "profile"},
-    "web": {"web", "vocabulary", "engine", "profile"},
+    "framework": {"framework", "engine", "profile", "files"},
+    "vocabulary": {"vocabulary", "framework", "engine", "profile", "res", "files"},
+    "shell": {"shell", "vocabulary", "framework", "engine", "profile", "res", "files"},
+    "cli": {"cli", "libflerp", "vocabulary", "engine", "profile", "files"},
+    "libflerp": {"libflerp", "vocabulary", "engine", "profile", "files"},
+    "web": {"web", "vocabulary", "engine", "profile", "files"},
 }
-QT_FREE = {"engine", "profile", "cli", "libflerp", "web"}
+QT_FREE = {"files", "engine", "profile", "cli", "libflerp", "web"}
 ANY_INCLUDE = {"tests", "bench", "fuzz"}
 SOURCE_SUFFIXES = {".h", ".hpp", ".cpp", ".c"}
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^">]+)[">]', re.M)

@@ -1,27 +1,28 @@
-// Translation of a text file as it lies on disk, streamed: the encoding is
-// decided by content (valid UTF-8, its byte-order mark set aside, else
-// Windows-1252) in a first pass that only reads; the second pass turns the
+// Translation of a text file's bytes, a piece at a time, over the reads and
+// writes the caller hands in (this file does no I/O of its own). With the
+// encoding decided by content (valid UTF-8, its byte-order mark set aside,
+// else Windows-1252) a first pass only reads; the second pass turns the
 // bytes into the engine's a chunk at a time, translates them, and writes the
 // output back in the input's encoding as it comes, followed by the input's
-// own trailing white space, which the engine trims from its output.
+// own trailing white space, which the engine trims from its output. With a
+// fixed encoding there is one pass, which writes out what each read brought
+// before it reads again.
 //
 // The bytes go to the engine as the Unicode bridge would hand them over:
-// characters Windows-1252 holds (but NUL and the five bytes it leaves
-// undefined) as their bytes, every other character as alternating stand-in
-// bytes, put back in order on the way out.
-#include <fcntl.h>
-#include <unistd.h>
-
+// characters the engine takes as their Windows-1252 bytes, every other
+// character as alternating stand-in bytes (text_encoding.h), put back in
+// order on the way out.
+#include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "byte_runs.h"
 #include "pipeline.h"
@@ -42,25 +43,14 @@ private:
     std::unique_ptr<char[]> storage_{new char[kChunk]};
 };
 
-constexpr unsigned char kStandIns[2] = {0x81, 0x8D};
-
-constexpr bool is_stand_in(unsigned char b) { return b == kStandIns[0] || b == kStandIns[1]; }
-
 bool is_trailing_space(unsigned char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-// The bytes of Windows-1252 input the engine cannot take as themselves, and
-// carries: NUL (it would end the text) and the five undefined bytes (two are
-// the stand-ins). Only NUL is ASCII.
-constexpr bool is_carried_1252(char b) { return byte_runs::is_one_of<0x00, 0x81, 0x8D, 0x8F, 0x90, 0x9D>(b); }
-
-// The engine byte of a character, 0 when it has to be carried: NUL, the C1
-// controls (in Windows-1252 U+0081, U+008D, ... stand for the undefined
-// bytes, which are carried) and every character without a byte.
-unsigned char engine_byte(char32_t c) {
-    if (c < 0x100) return (c != 0 && c < 0x80) || c >= 0xA0 ? static_cast<unsigned char>(c) : 0;
-    return windows_1252_byte(c).value_or(0);
+// Where the white space at the end of bytes begins.
+size_t trailing_space_start(const char* bytes, size_t n) {
+    while (n > 0 && is_trailing_space(static_cast<unsigned char>(bytes[n - 1]))) --n;
+    return n;
 }
 
 constexpr size_t put_utf8(char32_t c, char* out) {
@@ -113,12 +103,13 @@ static_assert([] {
 }());
 
 // What the first pass learns: the encoding, the size, where the trailing
-// white space begins.
+// white space begins, and the first bytes (which may refuse the text).
 struct Survey {
     bool utf8 = true;
     bool byte_order_mark = false;
     std::uint64_t size = 0;
     std::uint64_t trailing_start = 0;  // just after the last byte that is not white space
+    std::string start;                 // the first four bytes, or all when fewer
 };
 
 // Checks UTF-8 a piece at a time; a sequence cut by the end of a piece is
@@ -163,35 +154,43 @@ private:
     size_t cut_ = 0;
 };
 
-// Reads from the input, retrying interrupted reads; false on a failure.
+// Reads from the input; false on a failure.
 bool read_some(const StreamIo& io, char* into, size_t n, size_t& got) {
-    for (;;) {
-        const long r = io.read(into, n);
-        if (r >= 0) {
-            got = static_cast<size_t>(r);
-            return true;
-        }
-        if (errno != EINTR) return false;
-    }
+    const long r = io.read(into, n);
+    if (r < 0) return false;
+    got = static_cast<size_t>(r);
+    return true;
 }
 
 bool survey(const StreamIo& io, Survey& out, std::span<char> buffer) {
     Utf8Check check;
-    unsigned char first[3] = {};
     for (;;) {
         size_t got = 0;
         if (!read_some(io, buffer.data(), buffer.size(), got)) return false;
         if (got == 0) break;
-        const auto* p = reinterpret_cast<const unsigned char*>(buffer.data());
-        for (size_t i = 0; i < got && out.size + i < 3; ++i) first[out.size + i] = p[i];
-        check.feed(p, got);
-        size_t last = got;
-        while (last > 0 && is_trailing_space(p[last - 1])) --last;
-        if (last > 0) out.trailing_start = out.size + last;
+        out.start.append(buffer.data(), std::min(got, 4 - out.start.size()));
+        check.feed(reinterpret_cast<const unsigned char*>(buffer.data()), got);
+        if (const size_t last = trailing_space_start(buffer.data(), got); last > 0) out.trailing_start = out.size + last;
         out.size += got;
     }
     out.utf8 = check.valid_at_end();
-    out.byte_order_mark = out.utf8 && out.size >= 3 && std::memcmp(first, kByteOrderMark.data(), 3) == 0;
+    out.byte_order_mark = out.utf8 && out.start.starts_with(kByteOrderMark);
+    return true;
+}
+
+// Reads the first bytes of a one-pass input: up to four, or fewer once they
+// can no longer begin a byte-order mark. False on a failure.
+bool read_start(const StreamIo& io, std::string& start) {
+    const auto may_begin_mark = [&] {
+        return start.empty() || std::string_view("\0\xEF\xFE\xFF", 4).find(start[0]) != std::string_view::npos;
+    };
+    char bytes[4];
+    while (start.size() < sizeof bytes && may_begin_mark()) {
+        size_t got = 0;
+        if (!read_some(io, bytes, sizeof bytes - start.size(), got)) return false;
+        if (got == 0) break;
+        start.append(bytes, got);
+    }
     return true;
 }
 
@@ -210,105 +209,6 @@ struct CarriedCharacters {
         }
         return waiting.front();
     }
-};
-
-// The input, converted to engine bytes a chunk at a time, in place: a
-// character never takes more engine bytes than it has bytes in the file.
-class EngineBytesSource final : public TextSource {
-public:
-    EngineBytesSource(const StreamIo& io, const Survey& survey, CarriedCharacters& carried)
-        : io_(io), utf8_(survey.utf8), left_(survey.size - (survey.byte_order_mark ? 3 : 0)), carried_(carried) {
-        bytes_.resize(kChunk + 4);
-    }
-
-    bool next_chunk(const char*& begin, const char*& end) override {
-        if (left_ == 0 || failed_) return false;
-        std::memmove(bytes_.data(), bytes_.data() + cut_at_, cut_);
-        size_t got = 0;
-        const size_t want = static_cast<size_t>(std::min<std::uint64_t>(left_, kChunk));
-        if (!read_some(io_, bytes_.data() + cut_, want, got)) {
-            failed_ = true;
-            return false;
-        }
-        if (got == 0) {
-            failed_ = true;  // the input is shorter than it was in the first pass
-            errno = EIO;
-            return false;
-        }
-        left_ -= got;
-        const size_t n = utf8_ ? convert_utf8(cut_ + got) : convert_1252(got);
-        begin = bytes_.data();
-        end = bytes_.data() + n;
-        return true;
-    }
-
-    bool failed() const { return failed_; }
-    bool exhausted() const { return left_ == 0 || failed_; }
-
-private:
-    // Windows-1252 input is the engine's bytes but for the few it carries.
-    size_t convert_1252(size_t n) {
-        char* const text = bytes_.data();
-        for (size_t i = ascii_run<true>(text, n); i < n; i += 1 + ascii_run<true>(text + i + 1, n - i - 1)) {
-            if (!is_carried_1252(text[i])) continue;
-            const auto b = static_cast<unsigned char>(text[i]);
-            text[i] = next_stand_in();
-            carried_.push(b);
-        }
-        return n;
-    }
-
-    size_t convert_utf8(size_t n) {
-        char* const text = bytes_.data();
-        const std::string_view bytes(text, n);
-        size_t kept = 0;
-        size_t i = 0;
-        while (i < n) {
-            // ASCII but NUL is its own engine byte; it moves only once a
-            // longer character before it has made the text shorter.
-            const size_t run = ascii_run<true>(text + i, n - i);
-            if (kept != i) std::memmove(text + kept, text + i, run);
-            kept += run;
-            i += run;
-            if (i == n) break;
-            char32_t c = 0;
-            const size_t length = decode_character(bytes, i, c);
-            if (length == 0) break;  // finished by the next read
-            i += length;
-            if (const unsigned char b = engine_byte(c)) {
-                text[kept++] = static_cast<char>(b);
-            } else {
-                text[kept++] = next_stand_in();
-                carried_.push(c);
-            }
-        }
-        cut_at_ = i;
-        cut_ = n - i;
-        return kept;
-    }
-
-    // The character at bytes[i] and how many bytes it has; 0 when it is cut
-    // by the end of what has been read so far.
-    size_t decode_character(std::string_view bytes, size_t i, char32_t& c) const {
-        const auto lead = static_cast<unsigned char>(bytes[i]);
-        if (utf8_sequence_length(lead) > bytes.size() - i && left_ > 0) return 0;
-        if (const size_t length = decode_utf8_char(bytes, i, c)) return length;
-        // The file changed since the first pass; its bytes go on as
-        // Windows-1252 characters rather than being lost.
-        c = lead;
-        return 1;
-    }
-
-    char next_stand_in() const { return static_cast<char>(kStandIns[carried_.count() % 2]); }
-
-    const StreamIo& io_;
-    bool utf8_;
-    std::uint64_t left_;
-    CarriedCharacters& carried_;
-    std::string bytes_;
-    size_t cut_at_ = 0;  // where the bytes of a UTF-8 sequence cut by the end of a read begin
-    size_t cut_ = 0;     // and how many there are, kept for the next read
-    bool failed_ = false;
 };
 
 // Collects output bytes and writes them in large pieces.
@@ -375,6 +275,150 @@ private:
     std::unique_ptr<char[]> buffer_;
     size_t used_ = 0;
     bool failed_ = false;
+};
+
+// The input, converted to engine bytes a chunk at a time, in place: a
+// character never takes more engine bytes than it has bytes in the file.
+// Its length is known when the encoding was decided by a first pass; a
+// one-pass input is read to its end, each piece's output written before the
+// next read, and keeps its own trailing white space as it goes.
+class EngineBytesSource final : public TextSource {
+public:
+    // A second pass over `length` bytes, after the byte-order mark.
+    EngineBytesSource(const StreamIo& io, bool utf8, std::uint64_t length, CarriedCharacters& carried)
+        : io_(io), utf8_(utf8), left_(length), carried_(carried) {}
+    // One pass, the bytes read so far (the byte-order mark set aside) first.
+    EngineBytesSource(const StreamIo& io, bool utf8, std::string_view read_so_far, Writer& writer,
+                      CarriedCharacters& carried)
+        : io_(io), utf8_(utf8), carried_(carried), writer_(&writer), read_ahead_(read_so_far.size()) {
+        std::memcpy(bytes_.get(), read_so_far.data(), read_so_far.size());
+    }
+
+    bool next_chunk(const char*& begin, const char*& end) override {
+        if (failed_ || exhausted()) return false;
+        std::memmove(bytes_.get(), bytes_.get() + cut_at_, cut_);
+        size_t got = 0;
+        if (!fetch(bytes_.get() + cut_, got)) return false;
+        const size_t n = utf8_ ? convert_utf8(cut_ + got) : convert_1252(got);
+        begin = bytes_.get();
+        end = bytes_.get() + n;
+        return true;
+    }
+
+    bool failed() const { return failed_; }
+    const std::string& failure() const { return failure_; }
+    bool exhausted() const { return left_ ? *left_ == 0 : ended_ && cut_ == 0; }
+    bool took_stray_bytes() const { return stray_bytes_; }
+    // The white space a one-pass input ended with.
+    const std::string& trailing_white_space() const { return trailing_; }
+
+private:
+    // The next bytes of the input, behind the cut sequence; false on a failure.
+    bool fetch(char* into, size_t& got) {
+        if (read_ahead_ > 0) {
+            got = std::exchange(read_ahead_, 0);
+            keep_trailing_white_space(into, got);
+            return true;
+        }
+        if (writer_ != nullptr && !writer_->flush()) return fail({});
+        const size_t want = left_ ? static_cast<size_t>(std::min<std::uint64_t>(*left_, kChunk)) : kChunk;
+        if (!read_some(io_, into, want, got)) return fail({});
+        if (left_) {
+            if (got == 0) return fail("the input got shorter while it was read");
+            *left_ -= got;
+        } else {
+            ended_ = got == 0;
+            keep_trailing_white_space(into, got);
+        }
+        return true;
+    }
+
+    bool fail(std::string why) {
+        failed_ = true;
+        failure_ = std::move(why);
+        return false;
+    }
+
+    void keep_trailing_white_space(const char* bytes, size_t n) {
+        if (left_) return;
+        const size_t start = trailing_space_start(bytes, n);
+        if (start > 0) trailing_.clear();
+        trailing_.append(bytes + start, n - start);
+    }
+
+    // Windows-1252 input is the engine's bytes but for the few it carries.
+    size_t convert_1252(size_t n) {
+        char* const text = bytes_.get();
+        for (size_t i = ascii_run<true>(text, n); i < n; i += 1 + ascii_run<true>(text + i + 1, n - i - 1)) {
+            const auto b = static_cast<unsigned char>(text[i]);
+            if (!engine_cannot_take(b)) continue;
+            text[i] = next_stand_in();
+            carried_.push(b);
+        }
+        return n;
+    }
+
+    size_t convert_utf8(size_t n) {
+        char* const text = bytes_.get();
+        const std::string_view bytes(text, n);
+        size_t kept = 0;
+        size_t i = 0;
+        while (i < n) {
+            // ASCII but NUL is its own engine byte; it moves only once a
+            // longer character before it has made the text shorter.
+            const size_t run = ascii_run<true>(text + i, n - i);
+            if (kept != i) std::memmove(text + kept, text + i, run);
+            kept += run;
+            i += run;
+            if (i == n) break;
+            char32_t c = 0;
+            const size_t length = decode_character(bytes, i, c);
+            if (length == 0) break;  // finished by the next read
+            i += length;
+            if (const unsigned char b = engine_byte(c)) {
+                text[kept++] = static_cast<char>(b);
+            } else {
+                text[kept++] = next_stand_in();
+                carried_.push(c);
+            }
+        }
+        cut_at_ = i;
+        cut_ = n - i;
+        return kept;
+    }
+
+    bool more_may_come() const { return left_ ? *left_ > 0 : !ended_; }
+
+    // The character at bytes[i] and how many bytes it has; 0 when it is cut
+    // by the end of what has been read so far.
+    size_t decode_character(std::string_view bytes, size_t i, char32_t& c) {
+        const auto lead = static_cast<unsigned char>(bytes[i]);
+        if (utf8_sequence_length(lead) > bytes.size() - i && more_may_come()) return 0;
+        if (const size_t length = decode_utf8_char(bytes, i, c)) return length;
+        // Not UTF-8 after all (a file changed since the first pass, or an
+        // input said to be UTF-8 that is not): its bytes go on as
+        // Windows-1252 characters rather than being lost.
+        stray_bytes_ = true;
+        c = lead;
+        return 1;
+    }
+
+    char next_stand_in() const { return static_cast<char>(kStandIns[carried_.count() % 2]); }
+
+    const StreamIo& io_;
+    bool utf8_;
+    std::optional<std::uint64_t> left_;  // bytes still to read, when known
+    CarriedCharacters& carried_;
+    Writer* writer_ = nullptr;  // flushed before every read of a one-pass input
+    size_t read_ahead_ = 0;     // bytes at the start of bytes_ that count as the first read
+    std::unique_ptr<char[]> bytes_{new char[kChunk + 4]};  // not zeroed: each read fills what is used
+    size_t cut_at_ = 0;  // where the bytes of a UTF-8 sequence cut by the end of a read begin
+    size_t cut_ = 0;     // and how many there are, kept for the next read
+    bool ended_ = false;
+    bool failed_ = false;
+    std::string failure_;  // the engine's own words for a failure; empty for the input's
+    bool stray_bytes_ = false;
+    std::string trailing_;
 };
 
 // The engine's output back in the input's encoding, the stand-ins replaced
@@ -453,27 +497,28 @@ private:
     std::uint64_t groups_ = 0;  // stand-in groups met so far
 };
 
-// A read failure is told by its cause alone, the way a failed open is.
-StreamResult failure(StreamStatus status) {
-    const int error = errno;
-    const std::string cause = std::strerror(error);
-    return {status, error, status == StreamStatus::WriteFailed ? "write error: " + cause : cause};
-}
-
 // Copies the input's own trailing white space behind the output.
 bool copy_trailing_white_space(const StreamIo& io, const Survey& survey, Writer& writer, std::span<char> buffer) {
     if (!io.seek(survey.trailing_start)) return false;
     for (std::uint64_t left = survey.size - survey.trailing_start; left > 0;) {
         size_t got = 0;
-        if (!read_some(io, buffer.data(), static_cast<size_t>(std::min<std::uint64_t>(left, buffer.size())), got)) return false;
-        if (got == 0) {
-            errno = EIO;
+        if (!read_some(io, buffer.data(), static_cast<size_t>(std::min<std::uint64_t>(left, buffer.size())), got) ||
+            got == 0)
             return false;
-        }
         writer.put(buffer.data(), got);
         left -= got;
     }
     return true;
+}
+
+// How a translation that read its input whole ended.
+StreamResult ending(TranslationOutcome outcome, const EngineBytesSource& source, Writer& writer) {
+    if (writer.failed()) return {StreamStatus::WriteFailed, {}};
+    if (source.failed()) return {StreamStatus::ReadFailed, source.failure()};
+    if (outcome == TranslationOutcome::ScannerLimit) {
+        return {StreamStatus::ScannerLimit, "too long a match for the scanner; the rest is copied untranslated"};
+    }
+    return {StreamStatus::Complete, {}};
 }
 
 }  // namespace
@@ -482,25 +527,48 @@ StreamResult translate_stream(const StreamIo& io) {
     const ChunkBuffer chunk;
     const std::span<char> buffer = chunk.span();
     Survey surveyed;
-    errno = 0;
-    if (!survey(io, surveyed, buffer)) return failure(StreamStatus::ReadFailed);
-    if (!io.seek(surveyed.byte_order_mark ? 3 : 0)) return failure(StreamStatus::ReadFailed);
+    if (!survey(io, surveyed, buffer)) return {StreamStatus::ReadFailed, {}};
+    if (auto refused = wide_text_refusal(surveyed.start); !refused.empty()) return {StreamStatus::Refused, std::move(refused)};
+    const size_t mark = surveyed.byte_order_mark ? kByteOrderMark.size() : 0;
+    if (!io.seek(mark)) return {StreamStatus::ReadFailed, {}};
 
     Writer writer(io);
-    if (surveyed.byte_order_mark) writer.put(kByteOrderMark.data(), kByteOrderMark.size());
+    writer.put(kByteOrderMark.data(), mark);
     CarriedCharacters carried;
-    EngineBytesSource source(io, surveyed, carried);
+    EngineBytesSource source(io, surveyed.utf8, surveyed.size - mark, carried);
     DecodingSink sink(surveyed.utf8, carried, source, writer);
     const auto outcome = translate_chunks(source, sink);
     sink.finish();
-    if (writer.failed()) return failure(StreamStatus::WriteFailed);
-    if (source.failed()) return failure(StreamStatus::ReadFailed);
-    if (!copy_trailing_white_space(io, surveyed, writer, buffer)) return failure(StreamStatus::ReadFailed);
-    if (!writer.flush()) return failure(StreamStatus::WriteFailed);
-    if (outcome == TranslationOutcome::ScannerLimit) {
-        return {StreamStatus::ScannerLimit, 0, "too long a match for the scanner; the rest is copied untranslated"};
+    auto result = ending(outcome, source, writer);
+    if (result.status == StreamStatus::Complete || result.status == StreamStatus::ScannerLimit) {
+        if (!copy_trailing_white_space(io, surveyed, writer, buffer)) return {StreamStatus::ReadFailed, {}};
+        if (!writer.flush()) return {StreamStatus::WriteFailed, {}};
     }
-    return {StreamStatus::Complete, 0, {}};
+    return result;
+}
+
+StreamResult translate_stream_as(const StreamIo& io, FileEncoding encoding) {
+    std::string start;
+    if (!read_start(io, start)) return {StreamStatus::ReadFailed, {}};
+    if (auto refused = wide_text_refusal(start); !refused.empty()) return {StreamStatus::Refused, std::move(refused)};
+    const bool utf8 = encoding == FileEncoding::Utf8;
+    const size_t mark = utf8 && start.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
+
+    Writer writer(io);
+    writer.put(kByteOrderMark.data(), mark);
+    CarriedCharacters carried;
+    EngineBytesSource source(io, utf8, std::string_view(start).substr(mark), writer, carried);
+    DecodingSink sink(utf8, carried, source, writer);
+    const auto outcome = translate_chunks(source, sink);
+    sink.finish();
+    const auto& trailing = source.trailing_white_space();
+    writer.put(trailing.data(), trailing.size());
+    if (!writer.flush()) return {StreamStatus::WriteFailed, {}};
+    auto result = ending(outcome, source, writer);
+    if (result.status == StreamStatus::Complete && source.took_stray_bytes()) {
+        return {StreamStatus::NotUtf8, "not valid UTF-8; the bytes that are not were read as Windows-1252"};
+    }
+    return result;
 }
 
 TranslationOutcome translate_file_bytes(std::string& bytes) {
@@ -524,76 +592,7 @@ TranslationOutcome translate_file_bytes(std::string& bytes) {
         },
     };
     const auto result = translate_stream(io);
+    if (result.status == StreamStatus::Refused) return TranslationOutcome::Complete;  // the text stays as it was
     bytes = std::move(output);
     return result.status == StreamStatus::ScannerLimit ? TranslationOutcome::ScannerLimit : TranslationOutcome::Complete;
-}
-
-namespace {
-
-// An unlinked temporary file for input that cannot be read twice.
-int open_spool_file() {
-    const char* dir = std::getenv("TMPDIR");
-    if (dir == nullptr || *dir == '\0') dir = "/tmp";
-#ifdef O_TMPFILE
-    if (const int fd = ::open(dir, O_TMPFILE | O_RDWR | O_CLOEXEC, 0600); fd >= 0) return fd;
-#endif
-    std::string name = std::string(dir) + "/flerp-spool-XXXXXX";
-    const int fd = ::mkstemp(name.data());
-    if (fd >= 0) ::unlink(name.c_str());
-    return fd;
-}
-
-bool write_all(int fd, const char* bytes, size_t n) {
-    while (n > 0) {
-        const auto w = ::write(fd, bytes, n);
-        if (w < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        bytes += w;
-        n -= static_cast<size_t>(w);
-    }
-    return true;
-}
-
-// Copies the whole input into the spool file and goes back to its start,
-// where the translation begins reading; an errno value on failure.
-int spool(int input, int spool_fd) {
-    const ChunkBuffer chunk;
-    const std::span<char> buffer = chunk.span();
-    for (;;) {
-        const auto r = ::read(input, buffer.data(), buffer.size());
-        if (r == 0) return ::lseek(spool_fd, 0, SEEK_SET) < 0 ? errno : 0;
-        if (r < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        if (!write_all(spool_fd, buffer.data(), static_cast<size_t>(r))) return errno;
-    }
-}
-
-}  // namespace
-
-StreamResult translate_descriptor(int input, int output) {
-    off_t start = ::lseek(input, 0, SEEK_CUR);
-    int spooled = -1;
-    if (start < 0) {
-        spooled = open_spool_file();
-        if (spooled < 0) return failure(StreamStatus::ReadFailed);
-        if (const int error = spool(input, spooled)) {
-            ::close(spooled);
-            errno = error;
-            return failure(StreamStatus::ReadFailed);
-        }
-        input = spooled;
-        start = 0;
-    }
-    const StreamIo io{
-        [input](char* into, size_t n) { return static_cast<long>(::read(input, into, n)); },
-        [input, start](std::uint64_t offset) { return ::lseek(input, start + static_cast<off_t>(offset), SEEK_SET) >= 0; },
-        [output](const char* bytes, size_t n) { return write_all(output, bytes, n); },
-    };
-    auto result = translate_stream(io);
-    if (spooled >= 0) ::close(spooled);
-    return result;
 }

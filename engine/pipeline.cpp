@@ -62,6 +62,7 @@ void pass_unconsumed_rest() {
 TranslationOutcome translate_chunks(TextSource& source, TextSink& sink) { return translate_chunks_by(source, sink, yylex); }
 
 TranslationOutcome translate_chunks_by(TextSource& source, TextSink& sink, ScanFunction scan) {
+    translation_state.scanner.stop_message = nullptr;
     refresh_word_tables();
     start_output(sink);
     start_input(&source);
@@ -91,6 +92,11 @@ TranslationOutcome translate_text_by(std::string& text, ScanFunction scan) {
     translation_state.output.chars = ByteBuffer();
     text = std::move(result);
     return outcome;
+}
+
+const char* last_scanner_message() {
+    const char* message = translation_state.scanner.stop_message;
+    return message != nullptr ? message : "";
 }
 
 void reset_translation_state() {

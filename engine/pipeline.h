@@ -20,6 +20,3 @@ using ScanFunction = int (*)();
 TranslationOutcome translate_chunks_by(TextSource& source, TextSink& sink, ScanFunction scan);
 TranslationOutcome translate_text_by(std::string& text, ScanFunction scan);
 
-// Puts every piece of the engine's state back as the program starts: trace
-// switches off, no user word source, empty tables, empty buffers.
-void reset_translation_state();

@@ -86,9 +86,8 @@ int scan_stops_at(const CompiledRules& rules, int length, int state) {
 }
 
 int stop_scan(const char* message) {
-    std::fputs(message, stderr);
-    std::fputc('\n', stderr);
     auto& s = scanner();
+    s.stop_message = message;
     s.unconsumed_after_stop = s.buffered - s.match_start;
     s.unconsumed_text.assign(s.buffer + s.match_start, static_cast<size_t>(s.unconsumed_after_stop));
     empty_scan_buffer(s);

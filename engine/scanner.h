@@ -35,7 +35,8 @@ inline void copy_match() { emit_prefix(yytext, yyleng); }
 int peek_next_char();
 
 // Scans the whole input with the program's rule set. Returns 0 at the end
-// of the input, SCAN_STOPPED after a fatal condition (reported on stderr).
+// of the input, SCAN_STOPPED after a fatal condition (its message kept for
+// last_scanner_message).
 int yylex();
 // The same by the reference walk, which the tests and fuzzers hold yylex
 // against: lex's semantics without any shortcut.

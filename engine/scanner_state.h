@@ -44,6 +44,7 @@ struct ScannerState {
     bool input_ended = false;
     long unconsumed_after_stop = 0;
     std::string unconsumed_text;  // after a stop: the text from the failing match on
+    const char* stop_message = nullptr;  // after a stop: why; cleared as each translation starts
     // Set by a rule's length filter or by its action through
     // scanner_limit_rule while the candidates of one position are offered;
     // rule 0 is no rule.

@@ -1,6 +1,7 @@
 // The two text encodings the engine meets: Windows-1252, its own 8-bit code
 // page, and UTF-8, the encoding of Linux text. Strict UTF-8: overlong forms,
 // surrogates and code points above U+10FFFF are invalid.
+#include <algorithm>
 #include <stdexcept>
 
 #include "text_encoding.h"
@@ -111,4 +112,18 @@ std::optional<std::string> encode_windows_1252(std::u32string_view text) {
         bytes.push_back(static_cast<char>(*b));
     }
     return bytes;
+}
+
+std::string wide_text_refusal(std::string_view start) {
+    using namespace std::string_view_literals;
+    std::string wide;
+    if (start.starts_with("\xFF\xFE\0\0"sv) || start.starts_with("\0\0\xFE\xFF"sv)) wide = "UTF-32";
+    else if (start.starts_with("\xFF\xFE"sv) || start.starts_with("\xFE\xFF"sv)) wide = "UTF-16";
+    if (wide.empty()) return {};
+    return wide + " text; convert it to UTF-8 first (iconv -f " + wide + " -t UTF-8)";
+}
+
+bool engine_takes_bytes(std::string_view windows_1252) {
+    return std::none_of(windows_1252.begin(), windows_1252.end(),
+                        [](char b) { return engine_cannot_take(static_cast<unsigned char>(b)); });
 }

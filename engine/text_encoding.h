@@ -1,5 +1,8 @@
 // The engine's own pieces of the two text encodings, for the codecs that
-// work a character at a time (the streaming file translation).
+// work a character at a time (the streaming file translation and the
+// Unicode bridge), and the facts they share about what the 8-bit engine can
+// take: which bytes it cannot take as themselves, and the two stand-in bytes
+// that carry every other character through it.
 #pragma once
 
 #include <array>
@@ -55,3 +58,29 @@ constexpr size_t utf8_sequence_length(unsigned char lead) {
 
 // The Windows-1252 byte of a character, if it has one.
 std::optional<unsigned char> windows_1252_byte(char32_t c);
+
+// The bytes the engine cannot take as themselves: NUL (it would end the
+// text) and the five bytes Windows-1252 leaves undefined, two of which are
+// the stand-ins. Only NUL is ASCII.
+inline constexpr std::array<unsigned char, 6> kBytesEngineCannotTake = {0x00, 0x81, 0x8D, 0x8F, 0x90, 0x9D};
+
+constexpr bool engine_cannot_take(unsigned char b) {
+    for (const unsigned char refused : kBytesEngineCannotTake) {
+        if (b == refused) return true;
+    }
+    return false;
+}
+
+// The two stand-in bytes, used in turn for consecutive carried characters.
+inline constexpr unsigned char kStandIns[2] = {0x81, 0x8D};
+
+constexpr bool is_stand_in(unsigned char b) { return b == kStandIns[0] || b == kStandIns[1]; }
+
+// The engine byte of a character, 0 when it has to be carried: NUL, the C1
+// controls (in Windows-1252 U+0081, U+008D, ... stand for the undefined
+// bytes, which are carried) and every character without a byte.
+inline unsigned char engine_byte(char32_t c) {
+    if (c < 0x100) return (c != 0 && c < 0x80) || c >= 0xA0 ? static_cast<unsigned char>(c) : 0;
+    return windows_1252_byte(c).value_or(0);
+}
+

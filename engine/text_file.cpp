@@ -1,11 +1,5 @@
-// Decoding and encoding whole text files, choosing the encoding by content,
-// and reading them whole.
+// Decoding and encoding whole text files, choosing the encoding by content.
 #include "text_file.h"
-
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 
 #include "translate.h"
 
@@ -13,46 +7,20 @@ namespace {
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 }
 
+TextFileForm text_file_form(std::string_view bytes) {
+    if (!is_valid_utf8(bytes)) return {FileEncoding::Windows1252, false};
+    return {FileEncoding::Utf8, bytes.starts_with(kByteOrderMark)};
+}
+
 TextFile decode_text_file(std::string_view bytes) {
-    TextFile file;
-    if (!is_valid_utf8(bytes)) {
-        file.encoding = FileEncoding::Windows1252;
-        file.text = decode_windows_1252(bytes);
-        return file;
-    }
-    file.byte_order_mark = bytes.starts_with(kByteOrderMark);
-    if (file.byte_order_mark) bytes.remove_prefix(kByteOrderMark.size());
-    file.text = decode_utf8(bytes);
-    return file;
+    const TextFileForm form = text_file_form(bytes);
+    bytes.remove_prefix(form.text_start());
+    return {form.encoding, form.byte_order_mark,
+            form.encoding == FileEncoding::Utf8 ? decode_utf8(bytes) : decode_windows_1252(bytes)};
 }
 
 std::optional<std::string> encode_text_file(const TextFile& file) {
     if (file.encoding == FileEncoding::Windows1252) return encode_windows_1252(file.text);
     std::string bytes = file.byte_order_mark ? std::string(kByteOrderMark) : std::string();
     return bytes += encode_utf8(file.text);
-}
-
-FileBytes read_all_bytes(int fd) {
-    FileBytes result;
-    char buffer[65536];
-    for (;;) {
-        const auto n = ::read(fd, buffer, sizeof buffer);
-        if (n > 0) {
-            result.bytes.append(buffer, static_cast<size_t>(n));
-        } else if (n == 0) {
-            result.ok = true;
-            return result;
-        } else if (errno != EINTR) {
-            result.error = errno;
-            return result;
-        }
-    }
-}
-
-FileBytes read_whole_file(const std::filesystem::path& file) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return {false, errno, {}};
-    auto result = read_all_bytes(fd);
-    ::close(fd);
-    return result;
 }

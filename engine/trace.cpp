@@ -1,10 +1,12 @@
-// Trace output of the rule actions and the word-table lookups.
+// Trace output of the rule actions and the word-table lookups, and what
+// the flags stand at for those outside the engine.
 #include "trace.h"
 
 #include <charconv>
 
 #include "output_stage.h"
 #include "scanner.h"
+#include "translate.h"
 #include "translation_state.h"
 
 void emit_rule_trace(int number, const char* name) {
@@ -23,4 +25,9 @@ void emit_rule_trace(int number, const char* name) {
         emit_char(')');
         emit_char(']');
     }
+}
+
+TraceFlags trace_flags() {
+    return {translation_state.trace_rules != 0, translation_state.trace_lines != 0,
+            translation_state.trace_syllables != 0};
 }

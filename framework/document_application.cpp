@@ -133,7 +133,7 @@ void DocumentApplication::onFilePrintDirect() {
 }
 
 void DocumentApplication::onFilePrintPreview() {
-    print_service_.preview(*view_);
+    static_cast<void>(told(print_service_.preview(*view_)));
 }
 
 void DocumentApplication::onOpenRecentFile(int index) {

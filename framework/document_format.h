@@ -24,6 +24,12 @@ struct DecodedDocument {
 
 DecodedDocument decode_document(const QByteArray& bytes);
 
+// Why a file of these bytes is not opened, or empty when it can be: a
+// UTF-16 or UTF-32 text (known by its byte-order mark) would read as
+// Windows-1252 gibberish, so it is refused as flerp refuses it, with the
+// iconv line that converts it.
+QString document_refusal(const QByteArray& bytes);
+
 // Nothing when the text holds a character the format's encoding has no
 // byte for (Windows-1252 only).
 std::optional<QByteArray> encode_document(const QString& text, const DocumentFormat& format);

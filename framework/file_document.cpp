@@ -5,6 +5,7 @@
 #include <QTextDocument>
 
 #include "file_names.h"
+#include "replace_file.h"
 #include "text_view.h"
 #include "user_prompts.h"
 
@@ -26,7 +27,7 @@ void FileDocument::attachView(TextView* view) {
 
 void FileDocument::onNewDocument() {
     format_ = DocumentFormat{};
-    stamp_.reset();
+    identity_.reset();
     path_.clear();
     setTitle(kUntitled);
     setModifiedFlag(false);
@@ -45,11 +46,13 @@ UiResult<> FileDocument::open(const QString& path) {
         onNewDocument();
         return reported(failed(QStringLiteral("The file is too large to open.")));
     }
+    // Refused before anything changes: the document shown stays.
+    if (const QString refusal = document_refusal(contents.value().bytes); !refusal.isEmpty())
+        return reported(failed(QStringLiteral("%1: %2").arg(shown_file_name(path), refusal)));
     const DecodedDocument decoded = decode_document(contents.value().bytes);
-    view_->setPlainText(decoded.text);
-    textTransferred();
+    view_->setPlainText(loadedText(decoded.text));
     format_ = decoded.format;
-    stamp_ = contents.value().stamp;
+    identity_ = contents.value().identity;
     // Undo must not lead back into the document shown before.
     view_->document()->clearUndoRedoStacks();
     setModifiedFlag(false);
@@ -80,22 +83,33 @@ UiResult<> FileDocument::saveModified() {
 }
 
 UiResult<> FileDocument::saveTo(const QString& path) {
+    if (is_read_only(file_path(path)))
+        return offerSaveAs(path);
     const DocumentFormat old_format = format_;
     auto written = writeText(path);
     if (!written) {
         format_ = old_format;
         return reported(written.failure());
     }
-    stamp_ = written.value();
+    identity_ = written.value();
     textTransferred();
     setModifiedFlag(false);
     setPathName(path);
     return {};
 }
 
+// The file stays as it is; a new name, if the user gives one, takes the text.
+UiResult<> FileDocument::offerSaveAs(const QString& read_only_path) {
+    if (auto asked = confirmed(QStringLiteral("%1 is read-only.\nSave it under another name?")
+                                   .arg(shown_file_name(read_only_path)));
+        !asked)
+        return asked.failure();
+    return saveAs(read_only_path);
+}
+
 // The questions come before anything is written, so that a "No" to any of
 // them leaves the file as it was.
-UiResult<FileStamp> FileDocument::writeText(const QString& path) {
+UiResult<FileIdentity> FileDocument::writeText(const QString& path) {
     auto bytes = encodedText();
     if (!bytes)
         return bytes.failure();
@@ -134,10 +148,10 @@ UiResult<> FileDocument::confirmLength(qint64 bytes) const {
 // Saving over the document's own file asks first when another program has
 // changed or replaced it since it was opened or last saved.
 UiResult<> FileDocument::confirmOverwrite(const QString& path) const {
-    if (!stamp_ || absolute_file_name(path) != path_)
+    if (!identity_ || absolute_file_name(path) != path_)
         return {};
-    const auto now = current_stamp(path_);
-    if (!now || *now == *stamp_)
+    const auto now = file_identity(file_path(path_));
+    if (!now || *now == *identity_)
         return {};
     return confirmed(QStringLiteral("%1 has been changed on disk since it was opened or last saved.\n"
                                     "Save over it all the same?")

@@ -4,9 +4,10 @@
 // are where the user is asked and told: whether to save changes first,
 // whether to save in UTF-8 what Windows-1252 cannot hold, whether to save a
 // text longer than the editor opens, whether to overwrite a file another
-// program has changed; and why a file could not be opened or saved. A
-// subclass says what a new document is (onNewDocument) and what follows
-// every load and save (textTransferred).
+// program has changed, whether to save under another name what is
+// read-only; and why a file could not be opened or saved. A subclass says
+// what a new document is (onNewDocument), what the view shows of a file's
+// text (loadedText) and what follows every save (textTransferred).
 #pragma once
 
 #include <QObject>
@@ -39,6 +40,8 @@ public:
     // told to the user when this returns.
     UiResult<> open(const QString& path);
     // File Save: to the document's file, or as Save As when it has none.
+    // A read-only file is not written: the user may save under another
+    // name instead, and the document stays modified otherwise.
     UiResult<> save();
     // Save As: asks for a name (suggesting `suggested`) and saves there.
     UiResult<> saveAs(const QString& suggested);
@@ -63,12 +66,16 @@ signals:
 
 protected:
     UserPrompts& prompts() const { return prompts_; }
-    // Runs after every load and every save, once the view holds the text.
+    // What the view shows of a file's text: the text itself, unless a
+    // subclass makes it over. The view is filled once, with the result.
+    virtual QString loadedText(const QString& file_text) { return file_text; }
+    // Runs after every save, once the file holds the view's text.
     virtual void textTransferred() {}
 
 private:
     UiResult<> saveTo(const QString& path);
-    UiResult<FileStamp> writeText(const QString& path);
+    UiResult<> offerSaveAs(const QString& read_only_path);
+    UiResult<FileIdentity> writeText(const QString& path);
     UiResult<QByteArray> encodedText();
     UiResult<> confirmLength(qint64 bytes) const;
     UiResult<> confirmOverwrite(const QString& path) const;
@@ -83,5 +90,5 @@ private:
     QString path_;
     QString title_;
     DocumentFormat format_;
-    std::optional<FileStamp> stamp_;  // the file as it was opened or last saved
+    std::optional<FileIdentity> identity_;  // the file as it was opened or last saved
 };

@@ -69,6 +69,17 @@ QByteArray file_name_bytes(const QString& name) {
     return bytes;
 }
 
+std::filesystem::path file_path(const QString& name) {
+    return file_name_bytes(name).toStdString();
+}
+
+QString failure_cause(std::string_view message, const QString& name) {
+    const std::string prefix = file_path(name).string() + ": ";
+    if (message.starts_with(prefix))
+        message.remove_prefix(prefix.size());
+    return QString::fromUtf8(message.data(), qsizetype(message.size()));
+}
+
 QString shown_file_name(const QString& name) {
     return QString::fromUtf8(file_name_bytes(name));
 }

@@ -8,9 +8,18 @@
 
 #include <QByteArray>
 #include <QString>
+#include <filesystem>
+#include <string_view>
 
 QString file_name_from_bytes(const QByteArray& bytes);
 QByteArray file_name_bytes(const QString& name);
+
+// The name as the files module takes it: the same bytes.
+std::filesystem::path file_path(const QString& name);
+
+// The cause in the files module's message about the file `name`, without
+// the name the message begins with ("PATH: No space left on device").
+QString failure_cause(std::string_view message, const QString& name);
 
 // The name as it can be shown: a byte that is not UTF-8 shows as U+FFFD.
 QString shown_file_name(const QString& name);

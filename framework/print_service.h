@@ -1,9 +1,9 @@
 // Printing of the edit view's text inside margins of 15 mm (until Print
 // Setup changes them) with the page number in the footer: the printer
 // chosen in Print Setup, printing with and without the print dialog, print
-// preview (its one- or two-page display kept as "Settings"/"PreviewPages"
-// in the profile file), and printing to a named printer or a PDF file from
-// the command line.
+// preview (a page or two at a time, the choice kept as "Settings"/
+// "PreviewPages" in the profile file, and zoomed), and printing to a named
+// printer or a PDF file from the command line.
 #pragma once
 
 #include <QPageLayout>
@@ -26,17 +26,17 @@ public:
     void setProfile(ProfileFile* profile) { profile_ = profile; }
     void setDocumentName(const QString& name) { document_name_ = name; }
     void setParentWindow(QWidget* parent) { parent_ = parent; }
-    // The preview's close command, and the text of its two-page switch.
-    void setPreviewCommands(QAction* close, const QString& two_pages_text) {
-        preview_close_ = close;
-        two_pages_text_ = two_pages_text;
-    }
+    // The program's own command that closes the preview; the preview's
+    // other commands are the framework's.
+    void setPreviewClose(QAction* close) { preview_close_ = close; }
 
     // A failure says why the printing failed; the user's Cancel in the
     // print dialog is a failure without a message.
     UiResult<> printWithDialog(QPlainTextEdit& view);
     UiResult<> printDirect(QPlainTextEdit& view);
-    void preview(QPlainTextEdit& view);
+    // Shows the pages until the user closes the preview; its Print...
+    // closes it and prints as printWithDialog() does, with its result.
+    UiResult<> preview(QPlainTextEdit& view);
 
     // Paper, orientation and margins of what is printed next; a failure
     // says why the printer cannot take the layout, which is then unchanged.
@@ -49,12 +49,11 @@ public:
 
 private:
     UiResult<> printOn(QPlainTextEdit& view, QPrinter& printer);
-    UiResult<> printToPdf(QPlainTextEdit& view, const QString& file);
+    UiResult<> printToPdf(QPlainTextEdit& view, const QString& file, const QPageLayout& layout, bool selection_only);
 
     std::unique_ptr<QPrinter> printer_;
     ProfileFile* profile_ = nullptr;
     QString document_name_;
     QWidget* parent_ = nullptr;
     QAction* preview_close_ = nullptr;
-    QString two_pages_text_;
 };

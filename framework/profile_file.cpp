@@ -5,7 +5,6 @@
 // that encoding can hold it.
 #include "profile_file.h"
 
-#include <QFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -67,7 +66,7 @@ UiResult<> ProfileFile::write(const QString& section, const std::vector<Change>&
     });
     if (result)
         return {};
-    const QString reason = QString::fromStdString(result.message);
+    const QString reason = QString::fromStdString(result.message());
     emit writeFailed(reason);
     return failed(reason);
 }

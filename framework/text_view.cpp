@@ -3,10 +3,11 @@
 
 #include <QDragEnterEvent>
 #include <QMimeData>
+#include <QScrollBar>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QUrl>
 #include <algorithm>
-
 
 TextView::TextView(QWidget* parent) : QPlainTextEdit(parent) {
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -24,17 +25,36 @@ QString TextView::wholeText() const {
     return text;
 }
 
-void TextView::setWholeText(const QString& text) {
-    if (text == wholeText())
+void TextView::setWholeText(const QString& text, Place place) {
+    // The lengths first: a text of another length differs, and needs no
+    // copy out of the view to tell.
+    if (text.size() == document()->characterCount() - 1 && text == wholeText())
         return;
+    const Position before = place == Place::Kept ? position() : Position{0, 0, 0, 0};
     QTextCursor cursor(document());
     cursor.beginEditBlock();
     cursor.select(QTextCursor::Document);
     cursor.insertText(text);
     cursor.endEditBlock();
-    QTextCursor caret(document());
-    caret.movePosition(QTextCursor::Start);
+    moveTo(before);
+}
+
+TextView::Position TextView::position() const {
+    const QTextCursor caret = textCursor();
+    // The scroll bar counts the wrapped lines of the blocks above the top.
+    const QTextBlock top = firstVisibleBlock();
+    return {caret.blockNumber(), caret.positionInBlock(), top.blockNumber(),
+            verticalScrollBar()->value() - top.firstLineNumber()};
+}
+
+void TextView::moveTo(const Position& position) {
+    const QTextBlock line = document()->findBlockByNumber(std::min(position.line, document()->blockCount() - 1));
+    QTextCursor caret(line);
+    caret.setPosition(line.position() + std::min(position.column, line.length() - 1));
     setTextCursor(caret);
+    const QTextBlock top = document()->findBlockByNumber(std::min(position.top_line, document()->blockCount() - 1));
+    const int offset = std::clamp(position.top_line_offset, 0, std::max(top.lineCount() - 1, 0));
+    verticalScrollBar()->setValue(top.firstLineNumber() + offset);
 }
 
 bool TextView::isCommandKey(const QKeyEvent* event) const {

@@ -22,9 +22,15 @@ public:
 
     // The whole text with line feeds as line ends, every character kept.
     QString wholeText() const;
+    // Where the caret and the scroll stand once the whole text is replaced.
+    enum class Place {
+        Start,  // the caret at the start, the text scrolled to its top
+        Kept,   // the caret's line and column and the first visible line as
+                // before, each clamped to the new text
+    };
     // Replaces the whole text in one step that Undo takes back; nothing
     // happens when the text is already the same.
-    void setWholeText(const QString& text);
+    void setWholeText(const QString& text, Place place = Place::Start);
 
     void setCommandKeys(const QList<QKeySequence>& keys) { command_keys_ = keys; }
 
@@ -35,6 +41,12 @@ protected:
 
 private:
     bool isCommandKey(const QKeyEvent* event) const;
+    struct Position {
+        int line, column;               // of the caret, from 0
+        int top_line, top_line_offset;  // the first visible line, and which of its wrapped lines
+    };
+    Position position() const;
+    void moveTo(const Position& position);
 
     QList<QKeySequence> command_keys_;
 };

@@ -1,6 +1,6 @@
 // The framework's one way to say that something did not work: a result is
 // either its value or the message to show the user (the Qt side's form of
-// the Result that the code without Qt hands back, profile/result.h). A failure with no
+// the Result that the code without Qt hands back, files/result.h). A failure with no
 // message is the user's own choice not to go on (a "No" or a Cancel): there
 // is nothing more to tell, and whatever asked stops all the same.
 #pragma once

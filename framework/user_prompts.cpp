@@ -16,8 +16,9 @@ Answer UserPrompts::answer(QWidget* parent, const Prompt& prompt) {
                     QMessageBox::StandardButtons(int(prompt.answers)), parent);
     // Closed without a button (Escape where there is no Cancel): cancelled.
     const int chosen = box.exec();
-    return chosen == QMessageBox::Yes || chosen == QMessageBox::No || chosen == QMessageBox::Ok ? Answer(chosen)
-                                                                                                 : Answer::Cancel;
+    const bool answered = chosen == QMessageBox::Yes || chosen == QMessageBox::No || chosen == QMessageBox::Ok ||
+                          chosen == QMessageBox::Retry;
+    return answered ? Answer(chosen) : Answer::Cancel;
 }
 
 QString UserPrompts::fileName(QWidget* parent, FileNamePrompt kind, const QString& suggested) {

@@ -16,11 +16,18 @@ enum class PromptKind {
     Error = QMessageBox::Critical,
     Question = QMessageBox::Question,
 };
-enum class Answer { Ok = QMessageBox::Ok, Yes = QMessageBox::Yes, No = QMessageBox::No, Cancel = QMessageBox::Cancel };
+enum class Answer {
+    Ok = QMessageBox::Ok,
+    Yes = QMessageBox::Yes,
+    No = QMessageBox::No,
+    Retry = QMessageBox::Retry,
+    Cancel = QMessageBox::Cancel,
+};
 enum class AnswerSet {
     Ok = QMessageBox::Ok,
     YesNo = QMessageBox::Yes | QMessageBox::No,
     YesNoCancel = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+    RetryCancel = QMessageBox::Retry | QMessageBox::Cancel,
 };
 
 struct Prompt {

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "fuzz_support.h"
-#include "text_file.h"
+#include "profile_store.h"
 #include "word_file.h"
 
 namespace {
@@ -110,15 +110,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const auto words = pairs_to_write(read_all());
     const auto result = rewrite_user_words(ini(), words);
-    FUZZ_REQUIRE(result.ok, "rewrite failed: %s", result.message.c_str());
+    FUZZ_REQUIRE(result.ok(), "rewrite failed: %s", result.message().c_str());
     FUZZ_REQUIRE(!fs::exists(bak()), "Rarideve.bak left behind");
 
     const auto written = read_all();
     FUZZ_REQUIRE(written == words, "%zu pairs written, %zu read back", words.size(), written.size());
 
-    const auto new_bytes = read_whole_file(ini());
-    FUZZ_REQUIRE(new_bytes.ok && new_bytes.bytes == expected_bytes(bytes, words),
+    const auto new_bytes = read_file(ini(), kProfileMaxBytes);
+    FUZZ_REQUIRE(new_bytes && new_bytes->bytes == expected_bytes(bytes, words),
                  "the rest of the file was not kept\nold: %s\nnew: %s", printable(bytes).c_str(),
-                 printable(new_bytes.bytes).c_str());
+                 new_bytes ? printable(new_bytes->bytes).c_str() : new_bytes.message().c_str());
     return 0;
 }

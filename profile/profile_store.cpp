@@ -1,31 +1,19 @@
 // Reading Rarideve.ini, and replacing it whole under the lock.
 #include "profile_store.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <algorithm>
-#include <climits>
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 
+#include "file_lock.h"
 #include "ini_text.h"
+#include "real_path.h"
+#include "replace_file.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string describe_error(const fs::path& file, int error) { return file.string() + ": " + std::strerror(error); }
-
-fs::path sibling(const fs::path& file, const char* extension) {
-    auto other = file;
-    other.replace_extension(extension);
-    if (other == file) other += extension;
-    return other;
-}
 
 // Creates the missing folders of the path with mode 0700. Returns 0 or errno.
 int create_folders(const fs::path& folder) {
@@ -36,104 +24,6 @@ int create_folders(const fs::path& folder) {
     if (const int error = create_folders(folder.parent_path()); error != 0) return error;
     if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return errno;
     return 0;
-}
-
-// The exclusive lock of every writer, held while the object lives.
-class WriterLock {
-public:
-    explicit WriterLock(const fs::path& lock_file)
-        : fd_(::open(lock_file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
-        if (fd_ < 0) {
-            error_ = errno;
-            return;
-        }
-        while (::flock(fd_, LOCK_EX) != 0) {
-            if (errno == EINTR) continue;
-            error_ = errno;
-            return;
-        }
-    }
-    ~WriterLock() {
-        if (fd_ >= 0) ::close(fd_);  // closing releases the lock
-    }
-    WriterLock(const WriterLock&) = delete;
-    WriterLock& operator=(const WriterLock&) = delete;
-
-    int error() const { return error_; }
-
-private:
-    int fd_;
-    int error_ = 0;
-};
-
-// The file a path finally names, following symbolic links, so that the
-// link stays and its target gets the content. A link that points nowhere
-// names the file it would point to.
-fs::path real_target(fs::path file) {
-    for (int hops = 0; hops < 40; ++hops) {
-        std::string target(PATH_MAX, '\0');
-        const auto n = ::readlink(file.c_str(), target.data(), target.size());
-        if (n < 0 || static_cast<size_t>(n) >= target.size()) return file;
-        target.resize(static_cast<size_t>(n));
-        file = file.parent_path() / target;
-    }
-    return file;
-}
-
-int write_all(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const auto n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        bytes.remove_prefix(static_cast<size_t>(n));
-    }
-    return 0;
-}
-
-// Fills the freshly created file, flushes it to disk and closes it.
-// Returns 0 or the first errno.
-int fill_and_close(int fd, std::string_view bytes, std::optional<mode_t> mode) {
-    int error = mode && ::fchmod(fd, *mode) != 0 ? errno : 0;
-    if (error == 0) error = write_all(fd, bytes);
-    if (error == 0 && ::fsync(fd) != 0) error = errno;
-    if (::close(fd) != 0 && error == 0) error = errno;
-    return error;
-}
-
-// Makes the rename itself durable; the new file is in place either way.
-void sync_folder(const fs::path& folder) {
-    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
-// Puts the bytes in place of the file through Rarideve.bak beside it. Only
-// ever called under the lock.
-Result replace_file(const fs::path& file, std::string_view bytes, std::optional<mode_t> mode) {
-    const auto temporary = sibling(file, ".bak");
-    if (::unlink(temporary.c_str()) != 0 && errno != ENOENT) return Result::failure(describe_error(temporary, errno));
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) return Result::failure(describe_error(temporary, errno));
-    if (const int error = fill_and_close(fd, bytes, mode); error != 0) {
-        ::unlink(temporary.c_str());
-        return Result::failure(describe_error(temporary, error));
-    }
-    if (::rename(temporary.c_str(), file.c_str()) != 0) {
-        const int error = errno;
-        ::unlink(temporary.c_str());
-        return Result::failure(describe_error(file, error));
-    }
-    sync_folder(file.parent_path());
-    return {};
-}
-
-std::optional<mode_t> mode_of(const fs::path& file) {
-    struct stat info;
-    if (::stat(file.c_str(), &info) != 0) return std::nullopt;
-    return info.st_mode & 07777;
 }
 
 // Where a new key goes: after the section's last key line.
@@ -188,11 +78,6 @@ void change_key(std::string& bytes, std::string_view section, const KeyChange& c
     bytes.insert(offset, '[' + std::string(section) + ']' + line_end + new_line + line_end);
 }
 
-FileIdentity identity_of(const struct stat& info) {
-    return {info.st_dev, info.st_ino, info.st_size,
-            static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec};
-}
-
 }  // namespace
 
 fs::path profile_path() {
@@ -207,50 +92,32 @@ fs::path profile_path() {
     return folder / "rarideve" / "Rarideve.ini";
 }
 
-std::optional<FileIdentity> profile_identity(const fs::path& file) {
-    struct stat info;
-    if (::stat(file.c_str(), &info) != 0) return std::nullopt;
-    return identity_of(info);
-}
+ResultOf<FileBytes> read_profile(const fs::path& file) { return read_file(file, kProfileMaxBytes); }
 
-ProfileBytes read_profile(const fs::path& file) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return {errno, {}, {}};
-    ProfileBytes read;
-    struct stat info;
-    if (::fstat(fd, &info) == 0) read.identity = identity_of(info);
-    char buffer[65536];
-    for (;;) {
-        const auto n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) read.error = errno;
-        if (n <= 0) break;
-        read.bytes.append(buffer, static_cast<size_t>(n));
-    }
-    ::close(fd);
-    if (read.error != 0) read = {read.error, {}, {}};
-    return read;
-}
+Result rewrite_profile(const fs::path& file, const std::function<Result(std::string& bytes)>& change,
+                       std::chrono::milliseconds patience) {
+    if (const int error = create_folders(file.parent_path()); error != 0) return file_failure(file.parent_path(), error);
+    const auto lock = lock_file(file, patience);
+    if (!lock) return lock.failure();
 
-Result rewrite_profile(const fs::path& file, const std::function<Result(std::string& bytes)>& change) {
-    if (const int error = create_folders(file.parent_path()); error != 0)
-        return Result::failure(describe_error(file.parent_path(), error));
-    const auto lock_file = sibling(file, ".lock");
-    const WriterLock lock(lock_file);
-    if (lock.error() != 0) return Result::failure(describe_error(lock_file, lock.error()));
-
-    const auto target = real_target(file);
-    const auto old = read_profile(target);
-    if (old.error != 0 && old.error != ENOENT) return Result::failure(describe_error(file, old.error));
-    std::string bytes = old.bytes;
+    // Read and replaced through the path as given, which leads to the
+    // locked file, so that a refusal names the file the user knows.
+    const auto old = read_profile(file);
+    const bool exists = old || old.error() != ENOENT;
+    if (!old && exists) return old.failure();
+    std::string bytes = exists ? old->bytes : std::string();
     if (auto changed = change(bytes); !changed) return changed;
-    if (bytes == old.bytes && (old.error == 0 || bytes.empty())) return {};  // nothing to write
-    return replace_file(target, bytes, old.error == 0 ? mode_of(target) : std::nullopt);
+    if (exists ? bytes == old->bytes : bytes.empty()) return {};  // nothing to write
+    // Readers take no lock: the file is only ever replaced whole.
+    const ReplaceOptions through_bak{with_extension(lock->target(), ".bak").filename().string(), true};
+    if (auto replaced = replace_file(file, bytes, through_bak); !replaced) return replaced.failure();
+    return {};
 }
 
 std::optional<std::string> read_profile_key(const fs::path& file, std::string_view section, std::string_view key) {
     const auto read = read_profile(file);
-    const auto lines = split_ini_lines(read.bytes);
+    if (!read) return std::nullopt;
+    const auto lines = split_ini_lines(read->bytes);
     const auto span = find_section(lines, section, NameMatch::IgnoreCase);
     if (!span) return std::nullopt;
     const auto found = find_key(lines, *span, key);

@@ -12,6 +12,7 @@
 #include "frame_resources.h"
 #include "resource_ids.h"
 #include "resource_loader.h"
+#include "translation.h"
 #include "words_dialog.h"
 
 CMainFrame::CMainFrame(CWordsDialog& words_dialog, UserPrompts& prompts)
@@ -100,11 +101,18 @@ void CMainFrame::createStatusFields() {
         frame_status_pane(**pane);
         statusBar()->insertPermanentWidget(place++, *pane);
     }
+    // Beside the lock keys, the other switches that stay on.
+    trace_pane_ = new QLabel(statusBar());
+    frame_status_pane(*trace_pane_);
+    statusBar()->insertPermanentWidget(place, trace_pane_);
+    trace_pane_->setObjectName(QStringLiteral("tracePane"));
     caret_pane_->setObjectName(QStringLiteral("caretPane"));
     encoding_pane_->setObjectName(QStringLiteral("encodingPane"));
     line_end_pane_->setObjectName(QStringLiteral("lineEndPane"));
     showCaret(1, 1);
     showFormat(DocumentFormat{});
+    connect(&TraceFlagsWatch::instance(), &TraceFlagsWatch::changed, this, &CMainFrame::showTraceFlags);
+    showTraceFlags(TraceFlagsWatch::instance().flags());
 }
 
 void CMainFrame::showCaret(int line, int column) {
@@ -117,6 +125,32 @@ void CMainFrame::showFormat(const DocumentFormat& format) {
     line_end_pane_->setText(format.crlf ? QStringLiteral("CR LF") : QStringLiteral("LF"));
 }
 
+void CMainFrame::showTraceFlags(const TraceFlags& flags) {
+    struct Shown {
+        bool on;
+        QString letter;
+        QString tip;
+    };
+    const Shown shown[] = {
+        {flags.rules, QStringLiteral("d"), QStringLiteral("Rool naims: #%-d swiches dem auf")},
+        {flags.lines, QStringLiteral("l"), QStringLiteral("Rool numbâhs: #%-l swiches dem auf")},
+        {flags.syllables, QStringLiteral("s"), QStringLiteral("Sillabuls an strais: #%-s swiches dem auf")},
+    };
+    QStringList letters{QStringLiteral("TRAIS")};
+    QStringList tips;
+    for (const Shown& flag : shown) {
+        if (!flag.on)
+            continue;
+        letters.append(flag.letter);
+        tips.append(flag.tip);
+    }
+    trace_pane_->setText(letters.join(u' '));
+    trace_pane_->setToolTip(tips.join(u'\n'));
+    trace_pane_->setVisible(!tips.isEmpty());
+}
+
 void CMainFrame::OnWords() {
     words_dialog_.doModal(prompts_);
+    // The Translation dialog translates too, directives and all.
+    TraceFlagsWatch::instance().look();
 }

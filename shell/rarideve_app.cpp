@@ -166,7 +166,7 @@ void CRarideveApp::connectCommands() {
 
     QAction* close_preview = commands.action(res::AFX_IDS_PREVIEW_CLOSE);
     close_preview->setText(QStringLiteral("&Clause"));
-    printService().setPreviewCommands(close_preview, QStringLiteral("&Twau Paiges"));
+    printService().setPreviewClose(close_preview);
 }
 
 std::unique_ptr<DocumentWindow> CRarideveApp::createFrame() {

@@ -9,7 +9,11 @@ void CRarideveDoc::onNewDocument() {
     firstView()->setPlainText(QString());
 }
 
+QString CRarideveDoc::loadedText(const QString& file_text) {
+    return translated(file_text, prompts(), firstView());
+}
+
 void CRarideveDoc::textTransferred() {
     TextView* view = firstView();
-    view->setWholeText(translated(view->wholeText(), prompts(), view));
+    view->setWholeText(translated(view->wholeText(), prompts(), view), TextView::Place::Kept);
 }

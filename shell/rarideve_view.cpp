@@ -16,7 +16,7 @@ CRarideveView::~CRarideveView() {
 }
 
 void CRarideveView::OnSpelling() {
-    setWholeText(translated(wholeText(), prompts_, this));
+    setWholeText(translated(wholeText(), prompts_, this), Place::Kept);
 }
 
 void CRarideveView::OnEditPaste() {

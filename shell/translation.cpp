@@ -2,8 +2,8 @@
 #include "translation.h"
 
 #include <algorithm>
+#include <cstdio>
 
-#include "translate.h"
 #include "user_prompts.h"
 
 namespace {
@@ -34,9 +34,24 @@ QString from_code_points(const std::u32string& text) {
 QString translated(const QString& text, UserPrompts& prompts, QWidget* parent) {
     std::u32string work = text.toStdU32String();
     if (translate_unicode(work) == TranslationOutcome::ScannerLimit) {
+        std::fprintf(stderr, "%s\n", last_scanner_message());  // the scanner's own words, as it always gave them
         prompts.message(parent, PromptKind::Warning,
                         QStringLiteral("The translation stopped at a word or line too long for the "
                                        "scanner.\nThe rest of the text is kept as it was."));
     }
+    TraceFlagsWatch::instance().look();
     return from_code_points(work);
+}
+
+TraceFlagsWatch& TraceFlagsWatch::instance() {
+    static TraceFlagsWatch watch;
+    return watch;
+}
+
+void TraceFlagsWatch::look() {
+    const TraceFlags now = trace_flags();
+    if (now == flags_)
+        return;
+    flags_ = now;
+    emit changed(now);
 }

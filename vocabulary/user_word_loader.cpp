@@ -20,9 +20,8 @@ namespace {
 // reserved for the characters the Unicode bridge carries.
 std::optional<std::string> engine_text(std::string_view utf8) {
     if (!is_valid_utf8(utf8)) return std::nullopt;
-    constexpr std::string_view kUnusableBytes("\0\x81\x8D\x8F\x90\x9D", 6);
     auto bytes = encode_windows_1252(decode_utf8(utf8));
-    if (bytes && bytes->find_first_of(kUnusableBytes) != std::string::npos) return std::nullopt;
+    if (bytes && !engine_takes_bytes(*bytes)) return std::nullopt;
     return bytes;
 }
 
@@ -56,14 +55,14 @@ std::int64_t coarse_now_ns() {
 bool engine_can_take(const UserWord& word) { return engine_text(word.abn) && engine_text(word.accent); }
 
 UserPairList UserPairCache::pairs() {
-    const auto identity = profile_identity(file_);
+    const auto identity = file_identity(file_);
     if (identity && identity == read_as_) return pairs_;
     const std::int64_t read_at = coarse_now_ns();
     const auto read = read_profile(file_);
     // A file changed in the same clock tick as it was read would keep its
     // modification time: its identity only counts from the next tick on.
-    read_as_ = read.identity && read.identity->modified_ns < read_at ? read.identity : std::nullopt;
-    auto pairs = read.error == 0 ? engine_pairs(read.bytes) : nullptr;
+    read_as_ = read && read->identity.modified_ns < read_at ? std::optional(read->identity) : std::nullopt;
+    auto pairs = read ? engine_pairs(read->bytes) : nullptr;
     if (!same_pairs(pairs, pairs_)) pairs_ = std::move(pairs);
     return pairs_;
 }

@@ -208,8 +208,8 @@ fs::path user_word_file_path() { return profile_path(); }
 
 void read_user_words(const fs::path& file, const std::function<void(const UserWord&)>& visit) {
     const auto read = read_profile(file);
-    if (read.error != 0) return;  // no file, no user words
-    for_each_word_line(read.bytes, [&](char32_t type, std::u32string_view abn, std::u32string_view accent) {
+    if (!read) return;  // no file, or one that cannot be read: no user words
+    for_each_word_line(read->bytes, [&](char32_t type, std::u32string_view abn, std::u32string_view accent) {
         visit(UserWord{type, encode_utf8(abn), encode_utf8(accent)});
     });
 }

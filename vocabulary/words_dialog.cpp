@@ -9,11 +9,13 @@
 
 #include "dialog_controls.h"
 #include "dialog_text.h"
+#include "file_lock.h"
 #include "profile_file.h"
 #include "program_wide.h"
 #include "resource_ids.h"
 #include "translate.h"
 #include "translation_dialog.h"
+#include "user_prompts.h"
 
 namespace {
 
@@ -144,10 +146,30 @@ std::vector<UserWord> CWordsDialog::listedPairs() const {
 
 void CWordsDialog::onDestroy() {
     // Another instance may have written the file since it was read: only
-    // this dialog's own changes go in.
-    const Result result = apply_user_word_edits(user_word_file_path(), m_pairsAsOpened, listedPairs());
-    if (!result)
-        tell_profile_not_written(*prompts_, nullptr, QString::fromStdString(result.message));
+    // this dialog's own changes go in. Another program that holds the file's
+    // lock past the store's wait leaves the choice to the user.
+    const auto file = user_word_file_path();
+    const auto pairs = listedPairs();
+    for (;;) {
+        const Result result = apply_user_word_edits(file, m_pairsAsOpened, pairs);
+        if (result)
+            return;
+        if (!lock_busy(result)) {
+            tell_profile_not_written(*prompts_, nullptr, QString::fromStdString(result.message()));
+            return;
+        }
+        const QString name = QString::fromStdString(file.string());
+        if (prompts_->ask(nullptr, AnswerSet::RetryCancel,
+                          QStringLiteral("%1 is being changed by another program.\n"
+                                         "Retry saving the changes made in the Wogts dialog?")
+                              .arg(name)) != Answer::Retry) {
+            prompts_->message(nullptr, PromptKind::Warning,
+                              QStringLiteral("The changes made in the Wogts dialog were not saved; "
+                                             "%1 stays as it was.")
+                                  .arg(name));
+            return;
+        }
+    }
 }
 
 CWordsDialog& theWordsDialog() {

@@ -174,6 +174,8 @@ async function startChromium(siteDir, text) {
   };
   try {
     const page = await chromium.browser.newPage();
+    // The page's policy allows no worker made from a blob, as the timer is.
+    await page.setBypassCSP(true);
     await page.goto(server.url);
     await page.evaluate(async (dutch) => {
       const base = new URL('.', location.href).href;

@@ -5,12 +5,15 @@
 // imported with the word file's own reader and exported in its format.
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "ini_text.h"
 #include "text_file.h"
 #include "translate.h"
 #include "word_file.h"
@@ -103,6 +106,32 @@ std::string word_file_text(const std::vector<UserWord>& words) {
     return text;
 }
 
+// Tells the page's worker how far a translation has read, as a share of
+// the two passes over the input (the first finds the encoding); it passes
+// the news on to the page, which shows it and knows the worker lives.
+EM_JS(void, report_progress, (double share), {
+    if (Module["onProgress"]) Module["onProgress"](share);
+});
+
+// The input's bytes read by the translation so far, reported at each
+// hundredth of the two passes.
+class ProgressReport {
+public:
+    explicit ProgressReport(size_t size) : whole_(2.0 * static_cast<double>(size)) {}
+    void read(size_t bytes) {
+        read_ += static_cast<double>(bytes);
+        if (whole_ > 0 && read_ >= next_) {
+            report_progress(std::min(read_ / whole_, 1.0));
+            next_ = read_ + whole_ / 100;
+        }
+    }
+
+private:
+    double whole_;
+    double read_ = 0;
+    double next_ = 0;
+};
+
 }  // namespace
 
 extern "C" {
@@ -114,7 +143,7 @@ EMSCRIPTEN_KEEPALIVE int web_result_encoding() { return result.encoding == FileE
 EMSCRIPTEN_KEEPALIVE int web_result_byte_order_mark() { return result.byte_order_mark; }
 
 // Room for up to size bytes of text in the result buffer, which the page
-// writes into and web_translate then translates in place: a text crosses
+// writes into and web_translate then translates: a text crosses
 // into the module once. The last result is given up for it.
 EMSCRIPTEN_KEEPALIVE char* web_input(size_t size) {
     result = {};
@@ -125,11 +154,32 @@ EMSCRIPTEN_KEEPALIVE char* web_input(size_t size) {
 // Translates the first size bytes written into web_input's room as a whole
 // text file, as the filter does: UTF-8 or Windows-1252 by content, a
 // byte-order mark set aside, the input's trailing white space kept, the
-// result in the input's encoding. 0 when complete, 1 when a scanner limit
-// left the rest of the text untranslated.
+// result in the input's encoding, reporting its progress on the way. 0 when
+// complete, 1 when a scanner limit left the rest of the text untranslated.
 EMSCRIPTEN_KEEPALIVE int web_translate(size_t size) {
-    result.bytes.resize(size);
-    return translate_file_bytes(result.bytes) == TranslationOutcome::Complete ? 0 : 1;
+    const std::string input = std::move(result.bytes);
+    result = {};
+    const std::string_view bytes(input.data(), size);
+    size_t at = 0;
+    ProgressReport progress(size);
+    const StreamIo io{
+        [&](char* into, size_t n) {
+            const size_t got = std::min(n, bytes.size() - at);
+            std::memcpy(into, bytes.data() + at, got);
+            at += got;
+            progress.read(got);
+            return static_cast<long>(got);
+        },
+        [&](std::uint64_t offset) {
+            at = static_cast<size_t>(offset);
+            return true;
+        },
+        [&](const char* out, size_t n) {
+            result.bytes.append(out, n);
+            return true;
+        },
+    };
+    return translate_stream(io).status == StreamStatus::Complete ? 0 : 1;
 }
 
 // Sets the three trace flags, which every later translation keeps until a
@@ -200,10 +250,14 @@ EMSCRIPTEN_KEEPALIVE void web_pair_text(size_t index, int which) {
 }
 
 // Replaces the pairs by those of the section "[Flerps Wogts]" of a
-// Rarideve.ini's bytes.
-EMSCRIPTEN_KEEPALIVE void web_pairs_import(const char* bytes, size_t size) {
-    pairs = user_words_in(bytes_at(bytes, size));
+// Rarideve.ini's bytes: 1. A file without the section is no word file: 0,
+// and the pairs stay as they were.
+EMSCRIPTEN_KEEPALIVE int web_pairs_import(const char* bytes, size_t size) {
+    const auto file = bytes_at(bytes, size);
+    if (!find_section(split_ini_lines(file), "Flerps Wogts", NameMatch::Exact)) return 0;
+    pairs = user_words_in(file);
     pairs_changed = true;
+    return 1;
 }
 
 // The pairs as a Rarideve.ini holding the section alone, as the result. 1

@@ -1,15 +1,13 @@
 // Text files as Linux holds them for us: UTF-8, with or without a byte-order
 // mark, or Windows-1252 when the bytes are not valid UTF-8 (files from the
-// old program); and reading a file whole. Used by the word file and the
-// filter alike.
+// old program). Used by the word file and the filter alike.
 #pragma once
 
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 
-enum class FileEncoding { Utf8, Windows1252 };
+#include "translate.h"  // FileEncoding
 
 struct TextFile {
     FileEncoding encoding = FileEncoding::Utf8;
@@ -19,16 +17,16 @@ struct TextFile {
 
 TextFile decode_text_file(std::string_view bytes);
 
+// How decode_text_file reads the bytes, for a caller that decodes them into
+// a text type of its own: the encoding, whether a byte-order mark is set
+// aside, and how many bytes of the start that mark takes.
+struct TextFileForm {
+    FileEncoding encoding = FileEncoding::Utf8;
+    bool byte_order_mark = false;
+    size_t text_start() const { return byte_order_mark ? 3 : 0; }  // EF BB BF
+};
+TextFileForm text_file_form(std::string_view bytes);
+
 // The bytes of the file in its encoding. Fails only for Windows-1252, when
 // the text holds a character that encoding has no byte for.
 std::optional<std::string> encode_text_file(const TextFile& file);
-
-struct FileBytes {
-    bool ok = false;
-    int error = 0;  // errno when not ok
-    std::string bytes;
-};
-
-// Reads an open descriptor to its end; the descriptor stays open.
-FileBytes read_all_bytes(int fd);
-FileBytes read_whole_file(const std::filesystem::path& file);

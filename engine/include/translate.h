@@ -23,6 +23,11 @@ enum class TranslationOutcome { Complete, ScannerLimit, OutputRefused };
 // ends at its first NUL, as the engine has always read it.
 TranslationOutcome translate_text(std::string& text);
 
+// What the scanner said when it stopped the last translation ("token too
+// large, exceeds YYLMAX"); empty when that translation was not stopped.
+// The engine never writes it anywhere itself.
+const char* last_scanner_message();
+
 // The user's word pairs, in engine bytes (Windows-1252), in file order: a
 // later pair wins over an earlier one and over the built-in lists.
 struct UserPair {
@@ -47,6 +52,21 @@ void lower_engine_text(std::string& text);
 // Empties the three word tables (the editor does so when its view goes).
 void clear_word_tables();
 
+// The three trace flags as the directives of the texts translated so far
+// have left them: all off until a directive switches one on.
+struct TraceFlags {
+    bool rules = false;      // #%+d
+    bool lines = false;      // #%+l
+    bool syllables = false;  // #%+s
+    bool operator==(const TraceFlags&) const = default;
+};
+TraceFlags trace_flags();
+
+// Puts every piece of the engine's state back as the program starts: trace
+// switches off, the syllable state and the last character forgotten, no
+// user word source, empty tables, empty buffers.
+void reset_translation_state();
+
 // ---- Unicode bridge --------------------------------------------------------
 // Translates Unicode text losslessly: characters Windows-1252 can hold go to
 // the engine as their bytes; every other character (and NUL) is carried as a
@@ -55,51 +75,60 @@ TranslationOutcome translate_unicode(std::u32string& text);
 // The same for UTF-8 text (which must be valid UTF-8).
 TranslationOutcome translate_utf8(std::string& text);
 
-// ---- Text files, streamed --------------------------------------------------
-// A text file is translated as the filter does it: read as UTF-8 when its
-// bytes are valid UTF-8 (a byte-order mark set aside and written back), else
-// as Windows-1252; translated through the Unicode bridge; written in the same
-// encoding, followed by the input's own trailing white space (the engine
-// trims its output's). The output is byte for byte that of translating the
-// whole file in one call, trace output and carried-over state included.
+// ---- Text files, a piece at a time -----------------------------------------
+// A text file is translated as the filter does it: in UTF-8 or Windows-1252,
+// decided by its content (UTF-8 when its bytes are valid UTF-8) or fixed by
+// the caller; a UTF-8 byte-order mark set aside and written back; translated
+// through the Unicode bridge; written in the same encoding, followed by the
+// input's own trailing white space (the engine trims its output's). The
+// output is byte for byte that of translating the whole file in one call,
+// trace output and carried-over state included. The engine does no I/O of
+// its own: the caller hands the bytes over and takes them back.
 
-// The input and output of a streamed translation. The input is read twice
-// (the encoding depends on every byte), so it must be able to go back.
+enum class FileEncoding { Utf8, Windows1252 };
+
+// The input and output of a streamed translation.
 struct StreamIo {
-    // Reads up to n bytes: how many, 0 at the end, -1 on a failure (errno set).
+    // Reads up to n bytes: how many, 0 at the end, -1 on a failure (the
+    // caller keeps its cause).
     std::function<long(char* into, size_t n)> read;
     // Moves the input to `offset` bytes after the point where the translation
-    // began reading; false on a failure (errno set).
+    // began reading; false on a failure. Only an encoding decided by content
+    // needs it: the input is then read twice.
     std::function<bool(std::uint64_t offset)> seek;
-    // Writes all n bytes; false on a failure (errno set).
+    // Writes all n bytes; false on a failure.
     std::function<bool(const char* bytes, size_t n)> write;
 };
 
 enum class StreamStatus {
     Complete,
     ScannerLimit,  // the output so far, then the untouched rest, was written
+    NotUtf8,       // a fixed UTF-8 input was not: its stray bytes were read as Windows-1252
+    Refused,       // a UTF-16 or UTF-32 text; nothing was written
     ReadFailed,    // the output stops early
     WriteFailed,
 };
 
 struct StreamResult {
     StreamStatus status = StreamStatus::Complete;
-    int error = 0;        // errno of a read or write failure
-    std::string message;  // what went wrong, for a person; empty when complete
+    std::string message;  // the engine's own words for what it found; empty but for
+                          // ScannerLimit, NotUtf8, Refused and an input that got shorter
 };
 
 // Translates the input to the output in pieces of 64 KiB, so memory stays
-// small whatever the size; nothing is written before the whole input has
-// been read once.
+// small whatever the size, with the encoding decided by content: the input
+// is read once to decide it, and nothing is written before that.
 [[nodiscard]] StreamResult translate_stream(const StreamIo& io);
 
-// translate_stream between two file descriptors. An input that cannot go
-// back (a pipe, a terminal) is first copied to an unlinked temporary file in
-// $TMPDIR (or /tmp). The output is written unbuffered by anything but the
-// engine's own pieces.
-[[nodiscard]] StreamResult translate_descriptor(int input, int output);
+// The same in the given encoding, in one pass: every piece the input hands
+// over is translated and its output written (as far as the scanner has
+// decided it) before the input is read again, so a pipe is translated as it
+// arrives. Only the white space at the end of the output waits for what
+// follows it.
+[[nodiscard]] StreamResult translate_stream_as(const StreamIo& io, FileEncoding encoding);
 
-// The same over bytes in memory, in place.
+// The same over bytes in memory, in place; a UTF-16 or UTF-32 text is left
+// as it is (wide_text_refusal tells the caller so).
 [[nodiscard]] TranslationOutcome translate_file_bytes(std::string& bytes);
 
 // ---- Text encodings shared by the filter, the word file and the bridge -----
@@ -112,3 +141,13 @@ std::string encode_utf8(std::u32string_view text);
 std::u32string decode_windows_1252(std::string_view bytes);
 // Fails when a character has no Windows-1252 byte.
 std::optional<std::string> encode_windows_1252(std::u32string_view text);
+// Whether the engine takes these Windows-1252 bytes as themselves: none is NUL
+// (it would end the text) or one of the five bytes Windows-1252 leaves
+// undefined (the Unicode bridge's stand-ins are among them).
+bool engine_takes_bytes(std::string_view windows_1252);
+// Why a text that begins with these bytes is refused rather than read as
+// Windows-1252, or empty when it is not: a UTF-16 or UTF-32 byte-order mark
+// (either byte order) gives "UTF-16 text; convert it to UTF-8 first (iconv
+// -f UTF-16 -t UTF-8)", or the same for UTF-32. Four bytes decide; a text
+// whose first bytes begin no such mark needs fewer.
+std::string wide_text_refusal(std::string_view start);

@@ -2,6 +2,8 @@
 // word pairs it uses, how it reports failures, and its exit status.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -170,7 +172,9 @@ TEST_F(FlerpTest, ScannerLimitReportedAndTextKept) {
     const auto r = run({"--no-words", name});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "wat\xC3\xA2h " + tag + " maar\n");
-    EXPECT_NE(r.err.find("flerp: " + name.string() + ": "), std::string::npos) << r.err;
+    // The scanner's own words, then flerp's line about the file.
+    EXPECT_EQ(r.err, "token too large, exceeds YYLMAX\nflerp: " + name.string() +
+                         ": too long a match for the scanner; the rest is copied untranslated\n");
 }
 
 TEST_F(FlerpTest, WriteErrorIsAFailure) {
@@ -202,6 +206,138 @@ TEST_F(FlerpTest, UnreadableWordsFileStopsBeforeTranslating) {
     EXPECT_EQ(r.err, "flerp: " + missing + ": No such file or directory\n");
 }
 
+// A word file that is no regular file, or too large for one, stops flerp
+// at once with a message naming it, and never hangs; the editor's word file
+// in such a state only means no user words.
+TEST_F(FlerpTest, WordFileThatIsNoRegularFileIsRefusedAtOnce) {
+    const auto folder = dir_ / "words-folder";
+    fs::create_directories(folder);
+    const auto fifo = dir_ / "words-fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const auto large = dir_ / "words-large";
+    write_file(large, "[Flerps Wogts]\nFnaar#nee\n");
+    fs::resize_file(large, (16u << 20) + 1);
+    const struct {
+        fs::path file;
+        std::string cause;
+    } cases[] = {
+        {folder, "Is a directory"},
+        {fifo, "not a regular file"},
+        {"/dev/zero", "not a regular file"},
+        {large, "larger than 16 MiB"},
+    };
+    for (const auto& c : cases) {
+        const auto r = run({"--words", c.file.string()}, "naar\n");
+        EXPECT_EQ(r.status, 1) << c.file;
+        EXPECT_EQ(r.out, "") << c.file;
+        EXPECT_EQ(r.err, "flerp: " + c.file.string() + ": " + c.cause + "\n");
+    }
+
+    // The editor's word file a folder, or a link to a FIFO or an endless device.
+    fs::create_directories(word_file().parent_path());
+    for (const auto& odd : {folder, fifo, fs::path("/dev/zero")}) {
+        fs::create_directory_symlink(odd, word_file());
+        const auto r = run({}, "naar\n");
+        EXPECT_EQ(r.status, 0) << odd << ": " << r.err;
+        EXPECT_EQ(r.out, "naah\n") << odd;
+        fs::remove(word_file());
+    }
+}
+
+// ---- Encodings ----------------------------------------------------------------------
+
+TEST_F(FlerpTest, WideUnicodeTextIsRefused) {
+    const struct {
+        std::string bytes;
+        const char* encoding;
+    } cases[] = {
+        {std::string("\xFF\xFEw\0a\0t\0e\0r\0", 12), "UTF-16"},
+        {std::string("\xFE\xFF\0w\0a\0t\0e\0r", 12), "UTF-16"},
+        {std::string("\xFF\xFE\0\0w\0\0\0", 8), "UTF-32"},
+        {std::string("\0\0\xFE\xFF\0\0\0w", 8), "UTF-32"},
+    };
+    for (const auto& c : cases) {
+        const auto name = file("wide", c.bytes);
+        const std::string message = "flerp: " + name.string() + ": " + c.encoding +
+                                    " text; convert it to UTF-8 first (iconv -f " + c.encoding + " -t UTF-8)\n";
+        for (const auto& args : {std::vector<std::string>{name}, std::vector<std::string>{"-e", "utf-8", name}}) {
+            const auto r = run(args);
+            EXPECT_EQ(r.status, 1) << c.encoding;
+            EXPECT_EQ(r.out, "") << c.encoding;
+            EXPECT_EQ(r.err, message);
+        }
+    }
+}
+
+TEST_F(FlerpTest, FixedUtf8ThatIsNotIsTranslatedWholeAndTold) {
+    const auto name = file("latin", "caf\xE9 water\n");
+    const auto r = run({"--no-words", "-e", "utf-8", name});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "caf\xC3\xA9 wat\xC3\xA2h\n");
+    EXPECT_EQ(r.err, "flerp: " + name.string() +
+                         ": not valid UTF-8; the bytes that are not were read as Windows-1252\n");
+}
+
+// With -e, flerp translates a pipe as it comes: the first lines come out
+// while the pipe is still open, and the whole output is byte for byte that
+// of the whole input at once, trace output included.
+TEST_F(FlerpTest, FixedEncodingStreamsAPipe) {
+    const struct {
+        const char* encoding;
+        std::string first;  // written, then waited for
+        std::string rest;   // written once the first lines came out
+    } cases[] = {
+        {"utf-8", "#%+d\n#%+s\nwater caf\xC3\xA9 \xF0\x9F\x98\x80\nik ga naar huis\n",
+         "de boeken\n#%-d\n#%-s\nmaar  \n\n"},
+        {"windows-1252", "#%+l\nwater caf\xE9 \x80 \x81\nik ga naar huis\n", "de boeken\n#%-l\nmaar\t\n"},
+    };
+    for (const auto& c : cases) {
+        const auto whole = run({"--no-words", file("whole", c.first + c.rest)});
+        ASSERT_EQ(whole.status, 0) << whole.err;
+
+        int to_flerp[2], from_flerp[2];
+        ASSERT_EQ(pipe(to_flerp), 0);
+        ASSERT_EQ(pipe(from_flerp), 0);
+        const pid_t pid = fork();
+        if (pid == 0) {
+            dup2(to_flerp[0], 0);
+            dup2(from_flerp[1], 1);
+            close(to_flerp[1]);
+            close(from_flerp[0]);
+            execl(FLERP_PATH, FLERP_PATH, "--no-words", "-e", c.encoding, static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(to_flerp[0]);
+        close(from_flerp[1]);
+        ASSERT_EQ(write(to_flerp[1], c.first.data(), c.first.size()), static_cast<ssize_t>(c.first.size()));
+        // The output of the first lines arrives with the pipe still open:
+        // "ik ga" comes out as "ik gaat" (the rest of its line waits for the
+        // next, which the rules look ahead into).
+        std::string out;
+        pollfd readable{from_flerp[0], POLLIN, 0};
+        while (out.find("ik gaat") == std::string::npos && poll(&readable, 1, 10'000) == 1) {
+            char piece[4096];
+            const auto n = read(from_flerp[0], piece, sizeof piece);
+            if (n <= 0) break;
+            out.append(piece, static_cast<size_t>(n));
+        }
+        EXPECT_NE(out.find("ik gaat"), std::string::npos) << c.encoding << ": only " << out;
+        EXPECT_TRUE(whole.out.starts_with(out)) << c.encoding;
+        ASSERT_EQ(write(to_flerp[1], c.rest.data(), c.rest.size()), static_cast<ssize_t>(c.rest.size()));
+        close(to_flerp[1]);
+        for (char piece[4096];;) {
+            const auto n = read(from_flerp[0], piece, sizeof piece);
+            if (n <= 0) break;
+            out.append(piece, static_cast<size_t>(n));
+        }
+        close(from_flerp[0]);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.encoding;
+        EXPECT_EQ(out, whole.out) << c.encoding;
+    }
+}
+
 // ---- Options --------------------------------------------------------------------------
 
 TEST_F(FlerpTest, BadUsageExitsWithTwo) {
@@ -215,6 +351,8 @@ TEST_F(FlerpTest, BadUsageExitsWithTwo) {
         {{"--no-words=yes"}, "flerp: unrecognized option '--no-words=yes'\n"},
         {{"--words"}, "flerp: option '--words' requires an argument\n"},
         {{"--words", "a", "--no-words"}, "flerp: choose one of --words and --no-words, once\n"},
+        {{"-e", "latin1"}, "flerp: invalid encoding 'latin1'; choose utf-8 or windows-1252\n"},
+        {{"--encoding"}, "flerp: option '--encoding' requires an argument\n"},
     };
     for (const auto& c : cases) {
         const auto r = run(c.args, "water\n");
@@ -227,7 +365,9 @@ TEST_F(FlerpTest, BadUsageExitsWithTwo) {
 TEST_F(FlerpTest, HelpAndVersion) {
     const auto help = run({"--help"});
     EXPECT_EQ(help.status, 0);
-    EXPECT_TRUE(help.out.starts_with("Usage: flerp [--words FILE | --no-words] [FILE]...\n")) << help.out;
+    EXPECT_TRUE(help.out.starts_with("Usage: flerp [-e ENCODING] [--words FILE | --no-words] [FILE]...\n"))
+        << help.out;
+    EXPECT_NE(help.out.find("tail -f LOG | flerp -e utf-8"), std::string::npos) << help.out;
 
     const auto version = run({"--version", "--bogus-after-version-is-not-read"});
     EXPECT_EQ(version.status, 0);

@@ -46,8 +46,8 @@ namespace {
 // Rule numbers in scanner_test_rules.l (the tables below use the numbers).
 constexpr int kTwoWords = 1, kLetters = 2, kTrailingAB = 4, kWholeWord = 5, kDigits = 15, kAnyChar = 16;
 
-constexpr char kTokenTooLarge[] = "token too large, exceeds YYLMAX\n";
-constexpr char kBufferOverflow[] = "input buffer overflow, can't enlarge buffer because scanner uses REJECT\n";
+constexpr char kTokenTooLarge[] = "token too large, exceeds YYLMAX";
+constexpr char kBufferOverflow[] = "input buffer overflow, can't enlarge buffer because scanner uses REJECT";
 
 struct Scan {
     int status;
@@ -349,7 +349,8 @@ TEST_F(ScannerTest, MatchOf8191IsTakenAndOf8192StopsTheScan) {
 
     testing::internal::CaptureStderr();
     scan = scan_text(word + "w;");
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), kTokenTooLarge);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");  // the message is kept, never written
+    EXPECT_STREQ(last_scanner_message(), kTokenTooLarge);
     EXPECT_EQ(scan.status, SCAN_STOPPED);
     EXPECT_EQ(scanner_unconsumed_count(), 8193);
     EXPECT_TRUE(probe.offers.empty());  // the action never ran
@@ -383,7 +384,8 @@ TEST_F(ScannerTest, ScannerLimitGivesOutputSoFarAndTheUntouchedRest) {
         std::string text = c.text;
         testing::internal::CaptureStderr();
         EXPECT_EQ(translate_text(text), c.outcome);
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.message);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_EQ(last_scanner_message(), c.message);
         EXPECT_EQ(text.size(), c.result.size());
         EXPECT_TRUE(text == c.result) << "result differs";
     }
@@ -456,9 +458,9 @@ TEST_F(ScannerTest, JumpsOverLetterRunsOfferWhatTheReferenceWalkOffers) {
                 const unsigned said = (static_cast<unsigned>(rule * 7919 + yyleng * 31 + yytext[0]) ^ salt) * 2654435761u;
                 return allowed(rule, yyleng) && (said >> 16) % 3 == 0;
             };
-            testing::internal::CaptureStderr();
+            translation_state.scanner.stop_message = nullptr;
             const Scan scan = scan_text(text, plain ? yylex_reference : yylex);
-            const std::string message = testing::internal::GetCapturedStderr();
+            const std::string message = last_scanner_message();
             results[plain] = {scan.status, scan.output, probe.offers, message};
         }
         std::vector<Offer> plain_offers;

@@ -5,6 +5,7 @@
 // and its failures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <random>
@@ -68,22 +69,36 @@ Streamed streamed(const std::string& input, const std::vector<size_t>& pieces,
     return out;
 }
 
+// translate_stream_as over `input`, each read handing over at most `piece`
+// bytes.
+Streamed streamed_in_one_pass(const std::string& input, FileEncoding encoding, size_t piece) {
+    Streamed out;
+    size_t at = 0;
+    const StreamIo io{
+        [&](char* into, size_t n) {
+            const size_t got = std::min({n, piece, input.size() - at});
+            std::memcpy(into, input.data() + at, got);
+            at += got;
+            return static_cast<long>(got);
+        },
+        {},
+        [&](const char* bytes, size_t n) {
+            out.output.append(bytes, n);
+            return true;
+        },
+    };
+    out.result = translate_stream_as(io, encoding);
+    return out;
+}
+
 StreamStatus status_of(TranslationOutcome outcome) {
     return outcome == TranslationOutcome::ScannerLimit ? StreamStatus::ScannerLimit : StreamStatus::Complete;
 }
 
-// The scanner limit's message goes to standard error; it is kept out of
-// the test's output.
 class StreamTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        reset_translation_state();
-        testing::internal::CaptureStderr();
-    }
-    void TearDown() override {
-        testing::internal::GetCapturedStderr();
-        reset_translation_state();
-    }
+    void SetUp() override { reset_translation_state(); }
+    void TearDown() override { reset_translation_state(); }
 };
 
 const std::vector<std::string>& texts() {
@@ -226,15 +241,15 @@ TEST_F(StreamTest, BytesChangedAfterTheEncodingWasDecided) {
     }
 }
 
+// The engine only tells a read from a write failure; their causes are the
+// caller's, who made the calls. An input that ends early on the second
+// pass is the engine's own finding.
 TEST_F(StreamTest, FailuresAreToldApart) {
     const std::string input = "water en nog meer water\n";
     int reads = 0;
     StreamIo io{
         [&](char* into, size_t n) {
-            if (++reads > 1) {
-                errno = EIO;
-                return -1L;
-            }
+            if (++reads > 1) return -1L;
             const size_t got = std::min(n, input.size());
             std::memcpy(into, input.data(), got);
             return static_cast<long>(got);
@@ -244,8 +259,7 @@ TEST_F(StreamTest, FailuresAreToldApart) {
     };
     auto result = translate_stream(io);
     EXPECT_EQ(result.status, StreamStatus::ReadFailed);
-    EXPECT_EQ(result.error, EIO);
-    EXPECT_EQ(result.message, std::strerror(EIO));
+    EXPECT_EQ(result.message, "");
 
     size_t at = 0;
     io.read = [&](char* into, size_t n) {
@@ -258,13 +272,121 @@ TEST_F(StreamTest, FailuresAreToldApart) {
         at = static_cast<size_t>(offset);
         return true;
     };
-    io.write = [](const char*, size_t) {
-        errno = ENOSPC;
-        return false;
+    io.write = [](const char*, size_t) { return false; };
+    EXPECT_EQ(translate_stream(io).status, StreamStatus::WriteFailed);
+
+    io.write = [](const char*, size_t) { return true; };
+    at = 0;
+    io.seek = [&](std::uint64_t offset) {
+        at = static_cast<size_t>(offset) + 5;  // the file lost five bytes
+        return true;
     };
     result = translate_stream(io);
-    EXPECT_EQ(result.status, StreamStatus::WriteFailed);
-    EXPECT_EQ(result.message, std::string("write error: ") + std::strerror(ENOSPC));
+    EXPECT_EQ(result.status, StreamStatus::ReadFailed);
+    EXPECT_EQ(result.message, "the input got shorter while it was read");
+}
+
+// One pass in the input's own encoding: byte for byte what deciding the
+// encoding by content gives, whatever the pieces the input comes in.
+TEST_F(StreamTest, FixedEncodingSameAsDecidedByContent) {
+    for (const auto& text : texts()) {
+        reset_translation_state();
+        TranslationOutcome outcome{};
+        const std::string expected = whole_file_translation(text, outcome);
+        const auto encoding = is_valid_utf8(text) ? FileEncoding::Utf8 : FileEncoding::Windows1252;
+        for (const size_t piece : {size_t{1}, size_t{3}, size_t{64}, text.size() + 1}) {
+            reset_translation_state();
+            const auto got = streamed_in_one_pass(text, encoding, piece);
+            EXPECT_EQ(got.result.status, status_of(outcome)) << text.substr(0, 40) << " pieces of " << piece;
+            ASSERT_EQ(got.output, expected) << text.substr(0, 40) << " pieces of " << piece;
+        }
+    }
+}
+
+// Each line a read hands over is written out before the input is read
+// again, but for what the rules still look at: the last word of a line
+// waits for the next line, since a rule looks ahead to the word after it.
+// So when line j + 1 is asked for, lines up to j - 1 are out.
+TEST_F(StreamTest, FixedEncodingWritesEachLineBeforeReadingOn) {
+    const std::vector<std::string> lines = {"water\n", "caf\xC3\xA9 \xF0\x9F\x98\x80 koud\n", "ik ga\n",
+                                            "de boeken\n", "naar huis\n"};
+    std::string output;
+    std::vector<std::string> output_at_read;  // as each line began to be read
+    size_t next = 0;
+    size_t at = 0;  // in lines[next]
+    const StreamIo io{
+        [&](char* into, size_t n) {
+            if (at == 0) output_at_read.push_back(output);
+            if (next == lines.size()) return 0L;
+            const std::string& line = lines[next];
+            const size_t got = std::min(n, line.size() - at);
+            std::memcpy(into, line.data() + at, got);
+            at += got;
+            if (at == line.size()) {
+                ++next;
+                at = 0;
+            }
+            return static_cast<long>(got);
+        },
+        {},
+        [&](const char* bytes, size_t n) {
+            output.append(bytes, n);
+            return true;
+        },
+    };
+    ASSERT_EQ(translate_stream_as(io, FileEncoding::Utf8).status, StreamStatus::Complete);
+    std::string all;
+    for (const auto& line : lines) all += line;
+    reset_translation_state();
+    TranslationOutcome outcome{};
+    EXPECT_EQ(output, whole_file_translation(all, outcome));
+    ASSERT_EQ(output_at_read.size(), lines.size() + 1);
+    for (size_t j = 1; j < output_at_read.size(); ++j) {
+        EXPECT_TRUE(output.starts_with(output_at_read[j])) << "before line " << j;
+        EXPECT_GE(std::count(output_at_read[j].begin(), output_at_read[j].end(), '\n'), std::ptrdiff_t(j) - 1)
+            << "before line " << j << ": " << output_at_read[j];
+    }
+}
+
+// Texts with a UTF-16 or UTF-32 byte-order mark are refused before a byte
+// is written, in both ways of streaming; a UTF-8 text said to be one and
+// that is not gets translated whole and says so.
+TEST_F(StreamTest, WideTextsRefusedAndStrayBytesTold) {
+    const struct {
+        std::string bytes;
+        std::string message;
+    } cases[] = {
+        {std::string("\xFF\xFEw\0a\0", 6), "UTF-16 text; convert it to UTF-8 first (iconv -f UTF-16 -t UTF-8)"},
+        {std::string("\xFE\xFF\0w\0a", 6), "UTF-16 text; convert it to UTF-8 first (iconv -f UTF-16 -t UTF-8)"},
+        {std::string("\xFF\xFE\0\0w\0\0\0", 8), "UTF-32 text; convert it to UTF-8 first (iconv -f UTF-32 -t UTF-8)"},
+        {std::string("\0\0\xFE\xFF\0\0\0w", 8), "UTF-32 text; convert it to UTF-8 first (iconv -f UTF-32 -t UTF-8)"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(wide_text_refusal(c.bytes), c.message);
+        const auto got = streamed(c.bytes, {1});
+        EXPECT_EQ(got.result.status, StreamStatus::Refused);
+        EXPECT_EQ(got.result.message, c.message);
+        EXPECT_EQ(got.output, "");
+        for (const auto encoding : {FileEncoding::Utf8, FileEncoding::Windows1252}) {
+            const auto one_pass = streamed_in_one_pass(c.bytes, encoding, 1);  // the mark gathered a byte a read
+            EXPECT_EQ(one_pass.result.status, StreamStatus::Refused);
+            EXPECT_EQ(one_pass.result.message, c.message);
+            EXPECT_EQ(one_pass.output, "");
+        }
+        std::string in_memory = c.bytes;
+        EXPECT_EQ(translate_file_bytes(in_memory), TranslationOutcome::Complete);
+        EXPECT_EQ(in_memory, c.bytes);
+    }
+    for (const std::string_view start : {"\xFF", "\xFEw", "water", "\xEF\xBB\xBFwater"}) {
+        EXPECT_EQ(wide_text_refusal(start), "") << start;
+    }
+
+    reset_translation_state();
+    const auto got = streamed_in_one_pass("caf\xE9 water\n", FileEncoding::Utf8, 4);
+    EXPECT_EQ(got.result.status, StreamStatus::NotUtf8);
+    reset_translation_state();
+    TranslationOutcome outcome{};
+    EXPECT_EQ(got.output, whole_file_translation("caf\xC3\xA9 water\n", outcome));
 }
 
 }  // namespace

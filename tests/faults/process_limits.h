@@ -37,8 +37,9 @@ private:
 };
 
 // Root passes every permission check; to see what a user sees, the calling
-// thread drops the capabilities that override file permissions from its
-// effective set (they stay permitted, so they come back). For other users
+// thread drops the capabilities that override file permissions, and the one
+// that gives files away, from its effective set (they stay permitted, so
+// they come back). For other users
 // nothing changes: their permission checks hold anyway.
 class PermissionChecksEnforced {
 public:
@@ -46,7 +47,7 @@ public:
         if (capget(&header_, saved_) != 0) return;
         __user_cap_data_struct reduced[2];
         std::memcpy(reduced, saved_, sizeof reduced);
-        for (const int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER}) {
+        for (const int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER, CAP_CHOWN}) {
             reduced[cap / 32].effective &= ~(1u << (cap % 32));
         }
         active_ = capset(&header_, reduced) == 0;

@@ -2,15 +2,29 @@
 // closes and renames, a read-only folder, a missing folder that cannot be
 // made, and a file or folder that vanishes between the read and the write.
 // Whatever happens, Rarideve.ini is afterwards byte for byte the old file,
-// or the complete new one, and no Rarideve.bak is left half-written.
+// or the complete new one, and no Rarideve.bak is left half-written. And a
+// Rarideve.ini that no writer may replace (read-only, a FIFO, a device, a
+// folder, too large, locked by a writer that was stopped): reading it gives
+// at once what can be read, and a rewrite refuses it at once, or within its
+// wait for the lock, with a message that names the file.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "file_lock.h"
+#include "profile_store.h"
+#include "user_word_loader.h"
 #include "config_folder.h"
 #include "injected_calls.h"
+#include "file_snapshot.h"
+#include "lock_holder.h"
 #include "process_limits.h"
 #include "word_file.h"
 
@@ -40,7 +54,7 @@ protected:
     // A failed rewrite: it says why, and the old file is as it was.
     void expect_failed_and_untouched(const Result& result, const char* cause) {
         EXPECT_FALSE(result);
-        EXPECT_NE(result.message.find(cause), std::string::npos) << result.message;
+        EXPECT_NE(result.message().find(cause), std::string::npos) << result.message();
         EXPECT_EQ(read_file(ini()), kOldFile);
         EXPECT_FALSE(fs::exists(bak()));
     }
@@ -110,7 +124,7 @@ TEST_F(WordFileFaultTest, EveryFileSizeLimitGivesTheOldFileOrTheWholeNewOne) {
         if (limit < kNewFile.size()) {
             expect_failed_and_untouched(result, "Rarideve.bak: File too large");
         } else {
-            EXPECT_TRUE(result) << result.message;
+            EXPECT_TRUE(result) << result.message();
             EXPECT_EQ(read_file(ini()), kNewFile);
             EXPECT_FALSE(fs::exists(bak()));
             write_file(ini(), kOldFile);
@@ -141,7 +155,7 @@ TEST_F(WordFileFaultTest, MissingFolderInReadOnlyParent) {
         result = rewrite_user_words(file, kNewWords);
     }
     EXPECT_FALSE(result);
-    EXPECT_NE(result.message.find("Permission denied"), std::string::npos) << result.message;
+    EXPECT_NE(result.message().find("Permission denied"), std::string::npos) << result.message();
     EXPECT_FALSE(fs::exists(parent / "rarideve"));
 }
 
@@ -163,7 +177,7 @@ TEST_F(WordFileFaultTest, FileVanishesBetweenReadAndWrite) {
     injection = at_first_write([this] { fs::remove(ini()); });
     const auto result = rewrite_user_words(ini(), kNewWords);
     injection = nullptr;
-    ASSERT_TRUE(result) << result.message;
+    ASSERT_TRUE(result) << result.message();
     EXPECT_EQ(read_file(ini()), kNewFile);  // complete, from what was read
     EXPECT_FALSE(fs::exists(bak()));
 }
@@ -173,8 +187,91 @@ TEST_F(WordFileFaultTest, FolderVanishesBetweenReadAndWrite) {
     const auto result = rewrite_user_words(ini(), kNewWords);
     injection = nullptr;
     EXPECT_FALSE(result);
-    EXPECT_NE(result.message.find("No such file or directory"), std::string::npos) << result.message;
+    EXPECT_NE(result.message().find("No such file or directory"), std::string::npos) << result.message();
     EXPECT_FALSE(fs::exists(folder()));  // nothing half-written left anywhere
 }
+
+// ---- A Rarideve.ini that no writer may replace ----------------------------------
+
+using namespace std::chrono_literals;
+
+struct OddFile {
+    const char* name;
+    // Makes Rarideve.ini (its folder exists); true when it could.
+    std::function<bool(const fs::path& ini, std::optional<LockHolder>& holder)> make;
+    std::vector<std::string> words_read;  // the ABN texts a reader gets
+    const char* cause;                    // the rewrite's message: "PATH: CAUSE"
+};
+
+void PrintTo(const OddFile& c, std::ostream* os) { *os << c.name; }
+
+class OddFileTest : public ConfigFolderTest, public ::testing::WithParamInterface<OddFile> {
+protected:
+    void SetUp() override {
+        ConfigFolderTest::SetUp();
+        fs::create_directories(folder());
+    }
+    void TearDown() override {
+        holder_.reset();
+        ConfigFolderTest::TearDown();
+    }
+
+    std::optional<LockHolder> holder_;
+};
+
+TEST_P(OddFileTest, ReadAtOnceAndRefusedWithTheFilesName) {
+    const auto& c = GetParam();
+    ASSERT_TRUE(c.make(ini(), holder_));
+    const FileSnapshot before = snapshot(ini());
+
+    auto started = std::chrono::steady_clock::now();
+    std::vector<std::string> read;
+    read_user_words(ini(), [&](const UserWord& word) { read.push_back(word.abn); });
+    const auto pairs = UserPairCache(ini()).pairs();  // what every translation gets
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 2s) << "a reader waited";
+    EXPECT_EQ(read, c.words_read);
+    EXPECT_EQ(pairs ? pairs->size() : 0, c.words_read.size());
+
+    started = std::chrono::steady_clock::now();
+    Result result;
+    {
+        PermissionChecksEnforced as_a_user;  // root may write a file nobody may write
+        result = rewrite_user_words(ini(), kNewWords);
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - started, kProfileLockPatience + 2s) << "a writer waited on";
+    EXPECT_FALSE(result);
+    EXPECT_EQ(result.message(), ini().string() + ": " + c.cause);
+    EXPECT_EQ(snapshot(ini()), before);
+    EXPECT_FALSE(fs::exists(bak()));
+}
+
+bool old_file(const fs::path& ini) { return static_cast<bool>(std::ofstream(ini, std::ios::binary) << kOldFile); }
+
+using Holder = std::optional<LockHolder>;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OddFileTest,
+    ::testing::Values(
+        OddFile{"ReadOnly", [](const fs::path& ini, Holder&) { return old_file(ini) && chmod(ini.c_str(), 0444) == 0; },
+                {"zo"}, "the file is read-only"},
+        OddFile{"Fifo", [](const fs::path& ini, Holder&) { return mkfifo(ini.c_str(), 0600) == 0; }, {},
+                "not a regular file"},
+        OddFile{"LinkToDevZero",
+                [](const fs::path& ini, Holder&) { return symlink("/dev/zero", ini.c_str()) == 0; }, {},
+                "not a regular file"},
+        OddFile{"Folder", [](const fs::path& ini, Holder&) { return mkdir(ini.c_str(), 0700) == 0; }, {},
+                "Is a directory"},
+        // Cannot be read, so no user words, as any file that cannot be read.
+        OddFile{"LargerThanTheCap",
+                [](const fs::path& ini, Holder&) {
+                    return old_file(ini) && truncate(ini.c_str(), kProfileMaxBytes + 1) == 0;
+                },
+                {}, "larger than 16 MiB"},
+        OddFile{"LockHeldByAStoppedWriter",
+                [](const fs::path& ini, Holder& holder) {
+                    return old_file(ini) && holder.emplace(ini, LockHolder::While::Stopped).holds();
+                },
+                {"zo"}, "being changed by another program"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

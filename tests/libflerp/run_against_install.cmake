@@ -20,6 +20,14 @@ foreach(component flerp_runtime flerp_development)
     run(${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${prefix}" --component ${component})
 endforeach()
 
+# The development files bring the interface's manual page and a page for
+# each function that sends man to it.
+foreach(page libflerp flerp_translate flerp_translate_stream flerp_reset flerp_last_message)
+    if(NOT EXISTS "${prefix}/share/man/man3/${page}.3")
+        message(FATAL_ERROR "no manual page ${page}(3) installed")
+    endif()
+endforeach()
+
 file(GLOB_RECURSE pc_file "${prefix}/*/flerp.pc")
 get_filename_component(pc_dir "${pc_file}" DIRECTORY)
 set(ENV{PKG_CONFIG_PATH} "${pc_dir}")

@@ -38,7 +38,7 @@ class KeyTest : public ConfigFolderTest, public ::testing::WithParamInterface<Ke
 TEST_P(KeyTest, ChangesOnlyTheKeysLine) {
     if (GetParam().before) write_file(ini(), *GetParam().before);
     const auto result = write_profile_keys(ini(), "Recent File List", {GetParam().change});
-    ASSERT_TRUE(result) << result.message;
+    ASSERT_TRUE(result) << result.message();
     EXPECT_EQ(read_file(ini()), GetParam().after);
 }
 
@@ -76,7 +76,7 @@ TEST_F(KeyTest, LineBreakOrNulInAValueIsNeverWritten) {
                                       std::string("a\0b", 3)}) {
         const auto result = write_profile_keys(ini(), "Recent File List", {{"File1", crafted}});
         EXPECT_FALSE(result);
-        EXPECT_FALSE(result.message.empty());
+        EXPECT_FALSE(result.message().empty());
     }
     EXPECT_EQ(read_file(ini()), words);
 }
@@ -98,7 +98,7 @@ TEST_F(KeptFileTest, UnreadableFileIsNeverWiped) {
     }
     for (const auto* result : {&keys, &words}) {
         EXPECT_FALSE(*result);
-        EXPECT_NE(result->message.find("Rarideve.ini: Permission denied"), std::string::npos) << result->message;
+        EXPECT_NE(result->message().find("Rarideve.ini: Permission denied"), std::string::npos) << result->message();
     }
     ASSERT_EQ(chmod(ini().c_str(), 0600), 0);
     EXPECT_EQ(read_file(ini()), old);
@@ -137,7 +137,8 @@ TEST_F(KeptFileTest, StaleTemporaryFileIsNeverRead) {
 // and write recent files and settings in between, while the test polls the
 // file. Every word a writer was told is saved must be there afterwards,
 // every other section too, and the poller must never see the file missing,
-// empty or cut short.
+// empty or cut short. Each writer goes through one of the paths given, in
+// turn.
 class ConcurrencyTest : public ConfigFolderTest {
 protected:
     static constexpr int kWriters = 3;
@@ -147,65 +148,88 @@ protected:
     static std::string word(int writer, int n) { return "w" + std::to_string(writer) + "x" + std::to_string(n); }
 
     // The child's exit status counts the writes it was told failed.
-    [[noreturn]] void write_as(int writer) {
+    [[noreturn]] static void write_as(int writer, const fs::path& path) {
         int failed = 0;
         for (int n = 0; n < kWordsEach; ++n) {
             std::vector<UserWord> opened;
-            read_user_words(ini(), [&](const UserWord& w) { opened.push_back(w); });
+            read_user_words(path, [&](const UserWord& w) { opened.push_back(w); });
             auto closed = opened;
             closed.push_back({U'F', word(writer, n), "x"});
-            failed += !apply_user_word_edits(ini(), opened, closed).ok;
+            failed += !apply_user_word_edits(path, opened, closed).ok();
             const std::string file = "/docs/" + word(writer, n) + ".txt";
-            failed += !write_profile_keys(ini(), "Recent File List", {{"File" + std::to_string(writer + 1), file}}).ok;
-            failed += !write_profile_keys(ini(), "Settings", {{"Writer" + std::to_string(writer), std::to_string(n)}}).ok;
+            failed += !write_profile_keys(path, "Recent File List", {{"File" + std::to_string(writer + 1), file}}).ok();
+            failed += !write_profile_keys(path, "Settings", {{"Writer" + std::to_string(writer), std::to_string(n)}}).ok();
         }
         _exit(failed);
     }
 
-    static bool whole(const ProfileBytes& read) {
-        return read.error == 0 && read.bytes.starts_with(kOther) && read.bytes.ends_with('\n') &&
-               read.bytes.find("[Flerps Wogts]\n") != std::string::npos;
+    static bool whole(const ResultOf<FileBytes>& read) {
+        return read && read->bytes.starts_with(kOther) && read->bytes.ends_with('\n') &&
+               read->bytes.find("[Flerps Wogts]\n") != std::string::npos;
+    }
+
+    // Runs the writers through `paths` to the one file `real` and checks
+    // what they leave.
+    static void expect_writers_lose_nothing(const std::vector<fs::path>& paths, const fs::path& real) {
+        write_file(real, std::string(kOther) + "[Flerps Wogts]\nFnaar#naah\n");
+        std::vector<pid_t> writers;
+        for (int writer = 0; writer < kWriters; ++writer) {
+            const pid_t pid = fork();
+            ASSERT_GE(pid, 0);
+            if (pid == 0) write_as(writer, paths[writer % paths.size()]);
+            writers.push_back(pid);
+        }
+        int reads = 0, broken = 0, running = kWriters, failed_writes = 0;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (running > 0 && std::chrono::steady_clock::now() < deadline) {
+            ++reads;
+            broken += !whole(read_profile(paths[reads % paths.size()]));
+            int status = 0;
+            while (const pid_t done = waitpid(-1, &status, WNOHANG)) {
+                if (done < 0) break;
+                --running;
+                failed_writes += WIFEXITED(status) ? WEXITSTATUS(status) : 1000;
+            }
+        }
+        for (const pid_t pid : writers) kill(pid, SIGKILL);  // only if the deadline passed
+        ASSERT_EQ(running, 0) << "the writers did not finish in time";
+        EXPECT_EQ(failed_writes, 0);
+        EXPECT_EQ(broken, 0) << "of " << reads << " reads";
+
+        std::set<std::string> saved;
+        read_user_words(real, [&](const UserWord& w) { saved.insert(w.abn); });
+        EXPECT_TRUE(saved.contains("naar"));
+        int missing = 0;
+        for (int writer = 0; writer < kWriters; ++writer) {
+            for (int n = 0; n < kWordsEach; ++n) missing += !saved.contains(word(writer, n));
+            const auto last = std::to_string(kWordsEach - 1);
+            EXPECT_EQ(read_profile_key(real, "Settings", "Writer" + std::to_string(writer)), last);
+            EXPECT_EQ(read_profile_key(real, "Recent File List", "File" + std::to_string(writer + 1)),
+                      "/docs/" + word(writer, kWordsEach - 1) + ".txt");
+        }
+        EXPECT_EQ(missing, 0) << "of " << kWriters * kWordsEach << " words reported saved";
+        EXPECT_TRUE(read_file(real).starts_with(kOther));
+        EXPECT_FALSE(fs::exists(real.parent_path() / "Rarideve.bak"));
     }
 };
 
-TEST_F(ConcurrencyTest, WritersInSeveralProcessesLoseNothing) {
-    write_file(ini(), std::string(kOther) + "[Flerps Wogts]\nFnaar#naah\n");
-    std::vector<pid_t> writers;
-    for (int writer = 0; writer < kWriters; ++writer) {
-        const pid_t pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) write_as(writer);
-        writers.push_back(pid);
-    }
-    int reads = 0, broken = 0, running = kWriters, failed_writes = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (running > 0 && std::chrono::steady_clock::now() < deadline) {
-        ++reads;
-        broken += !whole(read_profile(ini()));
-        int status = 0;
-        while (const pid_t done = waitpid(-1, &status, WNOHANG)) {
-            if (done < 0) break;
-            --running;
-            failed_writes += WIFEXITED(status) ? WEXITSTATUS(status) : 1000;
-        }
-    }
-    for (const pid_t pid : writers) kill(pid, SIGKILL);  // only if the deadline passed
-    ASSERT_EQ(running, 0) << "the writers did not finish in time";
-    EXPECT_EQ(failed_writes, 0);
-    EXPECT_EQ(broken, 0) << "of " << reads << " reads";
+TEST_F(ConcurrencyTest, WritersInSeveralProcessesLoseNothing) { expect_writers_lose_nothing({ini()}, ini()); }
 
-    std::set<std::string> saved;
-    read_user_words(ini(), [&](const UserWord& w) { saved.insert(w.abn); });
-    EXPECT_TRUE(saved.contains("naar"));
-    for (int writer = 0; writer < kWriters; ++writer) {
-        for (int n = 0; n < kWordsEach; ++n) EXPECT_TRUE(saved.contains(word(writer, n))) << word(writer, n);
-        const auto last = std::to_string(kWordsEach - 1);
-        EXPECT_EQ(read_profile_key(ini(), "Settings", "Writer" + std::to_string(writer)), last);
-        EXPECT_EQ(read_profile_key(ini(), "Recent File List", "File" + std::to_string(writer + 1)),
-                  "/docs/" + word(writer, kWordsEach - 1) + ".txt");
-    }
-    EXPECT_TRUE(read_file(ini()).starts_with(kOther));
-    EXPECT_FALSE(fs::exists(bak()));
+// Two configuration folders whose Rarideve.ini are links to one file (one
+// relative, one absolute): every writer meets the same lock beside the file.
+TEST_F(ConcurrencyTest, WritersThroughTwoLinksToOneFileLoseNothing) {
+    const auto real = root() / "shared" / "Rarideve.ini";
+    const auto one = root() / "one" / "rarideve" / "Rarideve.ini";
+    const auto two = root() / "two" / "rarideve" / "Rarideve.ini";
+    fs::create_directories(real.parent_path());
+    fs::create_directories(one.parent_path());
+    fs::create_directories(two.parent_path());
+    fs::create_symlink("../../shared/Rarideve.ini", one);
+    fs::create_symlink(real, two);
+    expect_writers_lose_nothing({one, two}, real);
+    EXPECT_TRUE(fs::is_symlink(one));
+    EXPECT_TRUE(fs::is_symlink(two));
+    EXPECT_FALSE(fs::exists(one.parent_path() / "Rarideve.lock"));
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // What the editor opens and saves when the file is not what a plain text
 // file usually is: a FIFO, a device, a socket or a folder is refused at
-// once and the document stays; a text longer than the editor opens is
+// once and the document stays, and is never replaced by a save, also
+// through a link; a UTF-16 or UTF-32 text is refused and the document
+// stays; a text longer than the editor opens is
 // saved only when the user says so; a file another program changed since it
 // was opened is saved over only when the user says so; and a name that is
 // not UTF-8 opens, saves and comes back from the recent-file list after a
@@ -13,6 +15,7 @@
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <thread>
 #include <unistd.h>
@@ -93,6 +96,10 @@ private slots:
 
     void specialFilesAreRefusedAtOnce_data();
     void specialFilesAreRefusedAtOnce();
+    void wideTextIsRefusedAndTheDocumentStays_data();
+    void wideTextIsRefusedAndTheDocumentStays();
+    void specialFilesAreNeverReplaced_data();
+    void specialFilesAreNeverReplaced();
     void textLongerThanTheLimitIsSavedOnlyWhenAllowed();
     void fileChangedOnDiskIsSavedOverOnlyWhenAllowed_data();
     void fileChangedOnDiskIsSavedOverOnlyWhenAllowed();
@@ -102,6 +109,7 @@ private slots:
 
 private:
     void start(const QString& file = {});
+    void makeSpecialFiles();
     void trigger(int command) { app_->mainFrame()->commands().action(command)->trigger(); }
     TextView* view() const { return app_->view(); }
     FileDocument* document() const { return app_->document(); }
@@ -109,6 +117,7 @@ private:
     std::unique_ptr<ConfigFixture> config_;
     std::unique_ptr<PromptRecorder> prompts_;
     std::unique_ptr<CRarideveApp> app_;
+    int listener_ = -1;  // the socket's
 };
 
 void DocumentFilesTest::init() {
@@ -117,6 +126,8 @@ void DocumentFilesTest::init() {
 }
 
 void DocumentFilesTest::cleanup() {
+    if (listener_ >= 0)
+        ::close(std::exchange(listener_, -1));
     app_.reset();
     prompts_.reset();
     config_.reset();
@@ -126,6 +137,26 @@ void DocumentFilesTest::start(const QString& file) {
     using Action = CommandLineInfo::Action;
     app_ = make_editor({file.isEmpty() ? Action::FileNew : Action::FileOpen, file, {}}, *prompts_);
     QCOMPARE(app_->initInstance(), CRarideveApp::StartOutcome::RunLoop);
+}
+
+// In the fixture folder: "fifo", "folder", "socket", and the links "link to
+// fifo" and "link to device". Root gets a device node of its own, so that a
+// fault replaces no real one; a user could not replace /dev/null anyway.
+void DocumentFilesTest::makeSpecialFiles() {
+    QVERIFY(::mkfifo(QFile::encodeName(config_->path("fifo")).constData(), 0600) == 0);
+    QVERIFY(QFile::link("fifo", config_->path("link to fifo")));
+    if (::geteuid() == 0) {
+        QVERIFY(::mknod(QFile::encodeName(config_->path("null")).constData(), S_IFCHR | 0666, makedev(1, 3)) == 0);
+        QVERIFY(QFile::link("null", config_->path("link to device")));
+    } else {
+        QVERIFY(QFile::link("/dev/null", config_->path("link to device")));
+    }
+    QVERIFY(QDir().mkdir(config_->path("folder")));
+    listener_ = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    qstrncpy(address.sun_path, config_->path("socket").toUtf8().constData(), sizeof address.sun_path);
+    QVERIFY(::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0);
 }
 
 void DocumentFilesTest::specialFilesAreRefusedAtOnce_data() {
@@ -141,13 +172,7 @@ void DocumentFilesTest::specialFilesAreRefusedAtOnce() {
     QFETCH(QString, name);
     QFETCH(QString, kind);
     const QString path = name.startsWith('/') ? name : config_->path(name);
-    QVERIFY(::mkfifo(config_->path("fifo").toUtf8().constData(), 0600) == 0);
-    QVERIFY(QDir().mkdir(config_->path("folder")));
-    const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    qstrncpy(address.sun_path, config_->path("socket").toUtf8().constData(), sizeof address.sun_path);
-    QVERIFY(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0);
+    makeSpecialFiles();
     write_file(config_->path("water.txt"), "water");
     start(config_->path("water.txt"));
     view()->textCursor().insertText("!");
@@ -158,7 +183,6 @@ void DocumentFilesTest::specialFilesAreRefusedAtOnce() {
     clock.start();
     const UiResult<> opened = app_->openDocumentFile(path);
     const qint64 took = clock.elapsed();
-    ::close(listener);
 
     QVERIFY(!opened);
     QVERIFY2(took < 2000, qPrintable(QString("took %1 ms").arg(took)));
@@ -168,6 +192,76 @@ void DocumentFilesTest::specialFilesAreRefusedAtOnce() {
     QCOMPARE(view()->wholeText(), "!" + kWater);
     QCOMPARE(document()->pathName(), config_->path("water.txt"));
     QVERIFY(document()->isModified());
+}
+
+void DocumentFilesTest::wideTextIsRefusedAndTheDocumentStays_data() {
+    QTest::addColumn<QByteArray>("bytes");  // "water" after the byte-order mark
+    QTest::addColumn<QString>("encoding");
+    QTest::newRow("UTF-16 LE") << QByteArray("\xFF\xFEw\0a\0t\0e\0r\0", 12) << "UTF-16";
+    QTest::newRow("UTF-16 BE") << QByteArray("\xFE\xFF\0w\0a\0t\0e\0r", 12) << "UTF-16";
+    QTest::newRow("UTF-32 LE") << QByteArray("\xFF\xFE\0\0w\0\0\0a\0\0\0t\0\0\0e\0\0\0r\0\0\0", 24)
+                               << "UTF-32";
+    QTest::newRow("UTF-32 BE") << QByteArray("\0\0\xFE\xFF\0\0\0w\0\0\0a\0\0\0t\0\0\0e\0\0\0r", 24)
+                               << "UTF-32";
+    QTest::newRow("mark alone") << QByteArray("\xFE\xFF") << "UTF-16";
+}
+
+void DocumentFilesTest::wideTextIsRefusedAndTheDocumentStays() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, encoding);
+    const QString wide = config_->path("wide.txt");
+    write_file(wide, bytes);
+    write_file(config_->path("water.txt"), "water");
+    start(config_->path("water.txt"));
+    view()->textCursor().insertText("!");
+    prompts_->answers = {Answer::No};
+
+    QVERIFY(!app_->openDocumentFile(wide));
+    QCOMPARE(prompts_->prompts.size(), 2);
+    QCOMPARE(prompts_->prompts.last().kind, PromptKind::Error);
+    QCOMPARE(prompts_->texts().last(),
+             QString("%1: %2 text; convert it to UTF-8 first (iconv -f %2 -t UTF-8)").arg(wide, encoding));
+    // Asked first whether to save the changes, then told; the document,
+    // its changes not saved, stays, and the file is as it was.
+    QCOMPARE(view()->wholeText(), "!" + kWater);
+    QCOMPARE(document()->pathName(), config_->path("water.txt"));
+    QVERIFY(document()->isModified());
+    QCOMPARE(read_file(wide), bytes);
+}
+
+void DocumentFilesTest::specialFilesAreNeverReplaced_data() {
+    QTest::addColumn<QString>("name");  // in the fixture folder
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("FIFO") << "fifo" << "It is a pipe, not a file.";
+    QTest::newRow("link to a FIFO") << "link to fifo" << "It is a pipe, not a file.";
+    QTest::newRow("link to a device") << "link to device" << "It is a device, not a file.";
+    QTest::newRow("socket") << "socket" << "It is a socket, not a file.";
+    QTest::newRow("folder") << "folder" << "It is a folder, not a file.";
+}
+
+void DocumentFilesTest::specialFilesAreNeverReplaced() {
+    QFETCH(QString, name);
+    QFETCH(QString, kind);
+    makeSpecialFiles();
+    const QString path = config_->path(name);
+    const QByteArray real = QFile::encodeName(QFileInfo(path).canonicalFilePath());
+    struct stat before {};
+    QVERIFY(::stat(real.constData(), &before) == 0);
+    const QStringList names = QDir(config_->path("")).entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
+    start();
+    view()->textCursor().insertText("water");
+    prompts_->file_names = {path};
+
+    trigger(res::ID_FILE_SAVE);
+
+    QCOMPARE(prompts_->texts(), QStringList{QString("Cannot save %1.\n%2").arg(path, kind)});
+    struct stat after {};
+    QVERIFY(::stat(real.constData(), &after) == 0);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(after.st_mode, before.st_mode);
+    QCOMPARE(QDir(config_->path("")).entryList(QDir::AllEntries | QDir::Hidden | QDir::System), names);
+    QVERIFY(document()->isModified());
+    QVERIFY(document()->pathName().isEmpty());
 }
 
 void DocumentFilesTest::textLongerThanTheLimitIsSavedOnlyWhenAllowed() {

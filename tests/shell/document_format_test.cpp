@@ -1,9 +1,11 @@
 // Documents keep the form their file had: encoding, byte-order mark and
 // CR LF line ends come back on saving, so an unchanged text is saved as
 // the very bytes it was read from.
+#include <QRandomGenerator>
 #include <QtTest>
 
 #include "document_format.h"
+#include "text_file.h"
 
 class DocumentFormatTest : public QObject {
     Q_OBJECT
@@ -12,6 +14,7 @@ private slots:
     void roundTrip();
     void windows1252CannotHoldEveryCharacter();
     void mixedLineEndsAllBecomeCrLf();
+    void decodesAsTheTextFileCodecDoes();
 };
 
 void DocumentFormatTest::roundTrip_data() {
@@ -62,6 +65,35 @@ void DocumentFormatTest::mixedLineEndsAllBecomeCrLf() {
     const DecodedDocument decoded = decode_document("a\r\nb\nc");
     QCOMPARE(decoded.text, QString("a\nb\nc"));
     QCOMPARE(encode_document(decoded.text, decoded.format), std::optional(QByteArray("a\r\nb\r\nc")));
+}
+
+// The decoder's own ways into a QString against the codec's text.
+void DocumentFormatTest::decodesAsTheTextFileCodecDoes() {
+    QList<QByteArray> samples{
+        QByteArray("\0water\0", 7), "\r\r\n\r", "\xef\xbb\xbf\xef\xbb\xbfa", "a\xef\xbb\xbf",
+        "\xed\xa0\x80",  // a surrogate's bytes: not UTF-8
+        "\xf4\x8f\xbf\xbf \xf4\x90\x80\x80", "\xe2\x82", "\xc3\xa9\r\n\x9f",
+    };
+    for (int b = 0; b < 256; ++b)
+        samples.append(QByteArray(1, char(b)));
+    // Bytes drawn mostly from the ASCII range, so that some runs are valid
+    // UTF-8 and some are not.
+    QRandomGenerator random(27);
+    for (int i = 0; i < 500; ++i) {
+        QByteArray bytes;
+        for (int n = random.bounded(1, 40); n > 0; --n)
+            bytes.append(char(random.bounded(4) == 0 ? random.bounded(256) : random.bounded(128)));
+        samples.append(bytes);
+    }
+    for (const QByteArray& bytes : samples) {
+        const TextFile file = decode_text_file(std::string_view(bytes.constData(), size_t(bytes.size())));
+        QString expected = QString::fromStdU32String(file.text);
+        expected.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        const DecodedDocument decoded = decode_document(bytes);
+        QCOMPARE(decoded.text, expected);
+        QCOMPARE(decoded.format.encoding, file.encoding);
+        QCOMPARE(decoded.format.byte_order_mark, file.byte_order_mark);
+    }
 }
 
 QTEST_GUILESS_MAIN(DocumentFormatTest)

@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -14,14 +15,22 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrintPreviewWidget>
+#include <QProcess>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QToolBar>
 #include <QtTest>
 
 #include "about_box.h"
 #include "file_document.h"
+#include "frame_resources.h"
 #include "main_frame.h"
 #include "rarideve_app.h"
 #include "rarideve_view.h"
@@ -31,6 +40,7 @@
 #include "splash_dialogs.h"
 #include "string_table.h"
 #include "template_dialog.h"
+#include "translation.h"
 #include "word_file.h"
 #include "words_dialog.h"
 
@@ -58,6 +68,7 @@ private slots:
     void pasteReplacesTheWholeTextInOneUndoStep();
     void pasteWithAnEmptyClipboardChangesNothing();
     void spellingTranslatesInOneUndoStep();
+    void spellingKeepsTheCaretAndTheScroll();
     void tooLargeFileIsRefused();
     void fileAtTheLimitOpens();
     void zeroByteFileEmptiesTheView();
@@ -71,6 +82,7 @@ private slots:
     void scannerLimitIsReportedAndNothingLost();
     void linesWrapWithoutHorizontalScrollBar();
     void resourcesMatchTheTables();
+    void manPageListsEveryKey();
     void barsDockAndToggle();
     void lockIndicatorsFollowTheKeys();
     void wordsAndAboutCommands();
@@ -79,10 +91,12 @@ private slots:
     void contextMenuPeestTranslates();
     void titleMarksUnsavedChanges();
     void statusBarShowsCaretEncodingAndLineEnds();
+    void tracePaneShowsWhileAFlagIsOn();
     void windowPlacementSurvivesARestart();
     void placementThatCannotBeWrittenIsTold();
     void dialogsOpenCentredOverTheFrame();
-    void previewClosesWithItsOwnCommand();
+    void previewShowsThePagesAndClosesWithItsOwnCommand();
+    void saveAsAndPrintOfferTheDocumentsOwnNames();
     void printSetupChangesThePageQuietly();
     void messageBoxesCarryTheProgramTitle();
 
@@ -181,6 +195,17 @@ void EditorTest::openShowsTheTranslatedFileUnmodified() {
     QVERIFY(!document()->isModified());
     QCOMPARE(shownTitle(), QString("water.txt - flerpomaat"));
     QCOMPARE(app_->recentFiles()->entries(), QStringList{path});
+
+    // The view holds the translation only: the file's own text never shows.
+    QStringList shown;
+    connect(view()->document(), &QTextDocument::contentsChanged, this, [&] { shown.append(view()->wholeText()); });
+    prompts_->file_names.push_back(write("huis.txt", "naar huis"));
+    trigger(res::ID_FILE_OPEN);
+    QVERIFY(!shown.isEmpty());
+    for (const QString& text : shown)
+        QVERIFY2(text.isEmpty() || text == QString::fromUtf8("naah hùis"), qPrintable(text));
+    QVERIFY(!document()->isModified());
+    QVERIFY(!view()->document()->isUndoAvailable());
 }
 
 void EditorTest::ctrlAOpensAFileAndSelectsNothing() {
@@ -203,6 +228,8 @@ void EditorTest::saveWritesTheScreenTextThenTranslatesAgain() {
     key(Qt::CTRL | Qt::Key_S);
     QCOMPARE(read_file(path), QByteArray("water"));
     QCOMPARE(view()->wholeText(), kWater);
+    // The caret stays where the typing left it.
+    QCOMPARE(view()->textCursor().position(), kWater.size());
     QVERIFY(!document()->isModified());
     QCOMPARE(shownTitle(), QString("saved.txt - flerpomaat"));
 
@@ -264,6 +291,50 @@ void EditorTest::spellingTranslatesInOneUndoStep() {
     view()->setPlainText(QString::fromUtf8("water 😀 € ı ") + QChar(0xD800) + QString(" water"));
     key(Qt::Key_F5);
     QCOMPARE(view()->wholeText(), QString::fromUtf8("watâh 😀 € ı � watâh"));
+}
+
+void EditorTest::spellingKeepsTheCaretAndTheScroll() {
+    start();
+    frame()->resize(600, 400);
+    activate();
+    // Paragraphs that wrap onto several lines each.
+    view()->setPlainText(QString("water en koffie ").repeated(30).append('\n').repeated(100));
+    QTextCursor caret(view()->document()->findBlockByNumber(60));
+    caret.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, 7);
+    view()->setTextCursor(caret);
+    QScrollBar* scroll = view()->verticalScrollBar();
+    const QTextBlock top = view()->document()->findBlockByNumber(50);
+    QVERIFY(top.lineCount() > 2);
+    scroll->setValue(top.firstLineNumber() + 1);  // the second line of paragraph 51
+    const QTextCursor first_shown = view()->cursorForPosition(QPoint(1, 1));
+    QCOMPARE(first_shown.blockNumber(), 50);
+    const int first_shown_line = first_shown.block().layout()->lineForTextPosition(first_shown.positionInBlock()).lineNumber();
+    QCOMPARE(first_shown_line, 1);
+
+    key(Qt::Key_F5);
+    QVERIFY(view()->wholeText().startsWith(kWater));
+    QCOMPARE(view()->textCursor().blockNumber(), 60);
+    QCOMPARE(view()->textCursor().positionInBlock(), 7);
+    QCOMPARE(frame()->findChild<QLabel*>("caretPane")->text(), QString("Lain 61, Kol 8"));
+    const QTextCursor shown_after = view()->cursorForPosition(QPoint(1, 1));
+    QCOMPARE(shown_after.blockNumber(), 50);
+    QCOMPARE(shown_after.block().layout()->lineForTextPosition(shown_after.positionInBlock()).lineNumber(), 1);
+
+    // Clamped to a shorter text: the directive's line goes, and the trailing blanks.
+    view()->setPlainText("#%-d\nwater   ");
+    view()->moveCursor(QTextCursor::End);
+    key(Qt::Key_F5);
+    QCOMPARE(view()->wholeText(), kWater);
+    QCOMPARE(view()->textCursor().blockNumber(), 0);
+    QCOMPARE(view()->textCursor().positionInBlock(), kWater.size());
+
+    // Peest's text is new: it starts at the top.
+    view()->setPlainText(QString("water\n").repeated(200));
+    view()->moveCursor(QTextCursor::End);
+    QApplication::clipboard()->setText(QString("water\n").repeated(200));
+    key(Qt::CTRL | Qt::Key_V);
+    QCOMPARE(view()->textCursor().position(), 0);
+    QCOMPARE(scroll->value(), 0);
 }
 
 void EditorTest::tooLargeFileIsRefused() {
@@ -345,7 +416,7 @@ void EditorTest::recentFilesSurviveARestartBesideTheWords() {
     QVERIFY(app_->openDocumentFile(second));
 
     // The Words dialog rewrites the file while the editor runs.
-    QVERIFY(rewrite_user_words(config_->wordFile().toStdString(), {{U'F', "naar", "naah"}, {U'F', "thee", "tee"}}).ok);
+    QVERIFY(rewrite_user_words(config_->wordFile().toStdString(), {{U'F', "naar", "naah"}, {U'F', "thee", "tee"}}).ok());
     const QByteArray rewritten_words = read_file(config_->wordFile()).left(
         read_file(config_->wordFile()).indexOf("[Recent File List]"));
     QVERIFY(app_->openDocumentFile(first));
@@ -545,11 +616,34 @@ void EditorTest::resourcesMatchTheTables() {
     for (int indicator : {59137, 59138, 59139})
         indicators.append(frame()->indicatorPane(indicator)->property("indicatorText").toString());
     QCOMPARE(indicators, QStringList({QString::fromUtf8("KAP NâH"), "NUM", "SCRL"}));
-    // The message pane, the caret, encoding and line-end fields, the indicators.
+    // The message pane, the caret, encoding, line-end and trace fields, the indicators.
     const auto panes = frame()->statusBar()->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
-    QCOMPARE(panes.size(), 7);
+    QCOMPARE(panes.size(), 8);
     QVERIFY(frame()->indicatorPane(59137)->x() < frame()->indicatorPane(59138)->x());
     QVERIFY(frame()->indicatorPane(59138)->x() < frame()->indicatorPane(59139)->x());
+}
+
+void EditorTest::manPageListsEveryKey() {
+    QFile page(RARIDEVE_MAN_PAGE);
+    QVERIFY(page.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QString text = QString::fromUtf8(page.readAll());
+    const qsizetype keys_at = text.indexOf("\n.SH KEYS\n");
+    QVERIFY(keys_at >= 0);
+    const QString keys = text.mid(keys_at, text.indexOf("\n.SH ", keys_at + 1) - keys_at);
+    // The keys stand on the line after each ".TP".
+    const QRegularExpression heading("\\.TP\\n\\.BR? ([^\\n]+)");
+    const QRegularExpression key("(?:(?:Ctrl|Shift|Alt)\\+)*(?:F\\d+|Backspace|Delete|Insert|[A-Z](?![a-z]))");
+    QSet<QKeySequence> described;
+    for (const auto& line : heading.globalMatch(keys))
+        for (const auto& name : key.globalMatch(line.captured(1)))
+            described.insert(QKeySequence(name.captured(0), QKeySequence::PortableText));
+    // F6 and Shift+F6 move between the panes of a split view, which is never split.
+    QSet<QKeySequence> bound;
+    for (const auto& accelerator : res::accelerators())
+        if (accelerator.command != res::ID_NEXT_PANE && accelerator.command != res::ID_PREV_PANE)
+            bound.insert(QKeySequence(QString::fromUtf8(accelerator.key.data(), accelerator.key.size()),
+                                      QKeySequence::PortableText));
+    QCOMPARE(described, bound);
 }
 
 void EditorTest::barsDockAndToggle() {
@@ -731,6 +825,66 @@ void EditorTest::statusBarShowsCaretEncodingAndLineEnds() {
             frame()->indicatorPane(res::ID_INDICATOR_CAPS)->x());
 }
 
+void EditorTest::tracePaneShowsWhileAFlagIsOn() {
+    // The flags outlive the editor's windows: every test after this one
+    // starts with them off.
+    const auto all_off = qScopeGuard([] {
+        PromptRecorder quiet;
+        static_cast<void>(translated("#%-d\n#%-l\n#%-s\n", quiet, nullptr));
+    });
+    start();
+    const QLabel* pane = frame()->statusBar()->findChild<QLabel*>("tracePane");
+    QVERIFY(pane);
+    QVERIFY(!pane->isVisible());
+    const auto spell = [this](const QString& text) {
+        view()->setPlainText(text);
+        key(Qt::Key_F5);
+    };
+    activate();
+    spell("#%+s\nwater");
+    QVERIFY(pane->isVisible());
+    QCOMPARE(pane->text(), QString("TRAIS s"));
+    QCOMPARE(pane->toolTip(), QString("Sillabuls an strais: #%-s swiches dem auf"));
+
+    spell("#%+d\nwater");
+    QCOMPARE(pane->text(), QString("TRAIS d s"));
+    QCOMPARE(pane->toolTip(), QString("Rool naims: #%-d swiches dem auf\nSillabuls an strais: #%-s swiches dem auf"));
+
+    // Still on for a file opened later, and in a window made later.
+    prompts_->answers.push_back(Answer::No);
+    prompts_->file_names.push_back(write("naar.txt", "naar"));
+    trigger(res::ID_FILE_OPEN);
+    QVERIFY(view()->wholeText().contains("[translate(naar)]naah"));
+    QVERIFY(pane->isVisible());
+    restart();
+    pane = frame()->statusBar()->findChild<QLabel*>("tracePane");
+    QVERIFY(pane->isVisible());
+    QCOMPARE(pane->text(), QString("TRAIS d s"));
+
+    activate();
+    spell("#%-s\nwater");
+    QCOMPARE(pane->text(), QString("TRAIS d"));
+    spell("#%+l\n#%-d\nwater");
+    QCOMPARE(pane->text(), QString("TRAIS l"));
+    QCOMPARE(pane->toolTip(), QString("Rool numbâhs: #%-l swiches dem auf"));
+    spell("#%-l\nwater");
+    QVERIFY(!pane->isVisible());
+    QCOMPARE(view()->wholeText(), kWater);
+
+    // The Translation dialog calls the engine itself; the window looks once
+    // the Words dialog, which runs it, has closed.
+    QTimer::singleShot(0, [] {
+        QWidget* words = nullptr;
+        QTRY_VERIFY((words = QApplication::activeModalWidget()));
+        std::u32string filled = U"#%+s\nnaar ";  // as the dialog fills in an accent form
+        static_cast<void>(translate_unicode(filled));
+        QTest::keyClick(words, Qt::Key_Escape);
+    });
+    trigger(res::ID_VIEW_WORDS);
+    QVERIFY(pane->isVisible());
+    QCOMPARE(pane->text(), QString("TRAIS s"));
+}
+
 void EditorTest::windowPlacementSurvivesARestart() {
     start();
     frame()->resize(500, 400);
@@ -795,23 +949,113 @@ void EditorTest::dialogsOpenCentredOverTheFrame() {
     QVERIFY(fixed.isValid());
 }
 
-void EditorTest::previewClosesWithItsOwnCommand() {
+namespace {
+
+// Whether every pixel of `image` has the same colour.
+bool one_colour(const QImage& image) {
+    const QImage pixels = image.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < pixels.height(); ++y)
+        for (int x = 0; x < pixels.width(); ++x)
+            if (pixels.pixel(x, y) != pixels.pixel(0, 0))
+                return false;
+    return true;
+}
+
+}  // namespace
+
+void EditorTest::previewShowsThePagesAndClosesWithItsOwnCommand() {
+    if (QStandardPaths::findExecutable("pdfinfo").isEmpty())
+        QSKIP("pdfinfo (poppler-utils) is not installed");
     start();
-    typeInto("water");
+    frame()->resize(800, 600);
+    // Enough lines for three pages.
+    view()->setPlainText(QString("watâh\n").repeated(150));
+    const QString pdf = config_->path("printed.pdf");
+    QVERIFY(app_->printService().printTo(*view(), pdf));
+    const int printed_pages = pdf_pages(pdf);
+    QCOMPARE(printed_pages, 3);
+
     QAction* close = frame()->commands().action(res::AFX_IDS_PREVIEW_CLOSE);
     QCOMPARE(close->statusTip(), QString("Clause print preiview maude"));
     QCOMPARE(close->toolTip(), QString("Cancel Preiview"));
-    bool shown_in_bar = false;
+    struct Seen {
+        bool bar_visible = false, close_in_bar = false, pages_visible = false, blank = true;
+        int pages = 0;
+        QPrintPreviewWidget::ViewMode two_page_mode = QPrintPreviewWidget::SinglePageView;
+        QString status;
+    } seen;
     QTimer::singleShot(0, [&] {
         QWidget* preview = nullptr;
         QTRY_VERIFY((preview = QApplication::activeModalWidget()));
-        for (const QToolBar* bar : preview->findChildren<QToolBar*>())
-            shown_in_bar = shown_in_bar || bar->actions().contains(close);
-        close->trigger();
+        // Closed whatever the checks find, so that a failure ends the test.
+        const auto closing = qScopeGuard([close] { close->trigger(); });
+        QVERIFY(QTest::qWaitForWindowExposed(preview));
+        auto* bar = preview->findChild<QToolBar*>();
+        auto* pages = preview->findChild<QPrintPreviewWidget*>();
+        QVERIFY(bar && pages);
+        seen.bar_visible = bar->isVisible();
+        seen.close_in_bar = bar->actions().contains(close);
+        seen.pages_visible = pages->isVisible();
+        QTRY_VERIFY_WITH_TIMEOUT(pages->pageCount() > 0, 2000);
+        seen.pages = pages->pageCount();
+        // What the window shows where the pages sit: pages on a ground.
+        const QRect area(pages->mapTo(preview, QPoint(0, 0)), pages->size());
+        seen.blank = one_colour(preview->grab(area).toImage());
+        // The status line shows the prompt of the command under the mouse.
+        QStatusTipEvent tip(close->statusTip());
+        QApplication::sendEvent(bar, &tip);
+        if (const auto* status = preview->findChild<QStatusBar*>())
+            seen.status = status->currentMessage();
+        const QList<QAction*> commands = bar->actions();
+        const auto two_pages = std::find_if(commands.begin(), commands.end(),
+                                            [](const QAction* each) { return each->text() == "&Two Page"; });
+        QVERIFY(two_pages != commands.end());
+        (*two_pages)->trigger();
+        seen.two_page_mode = pages->viewMode();
     });
     trigger(res::ID_FILE_PRINT_PREVIEW);
-    QVERIFY(shown_in_bar);
+    QVERIFY(seen.bar_visible);
+    QVERIFY(seen.close_in_bar);
+    QVERIFY(seen.pages_visible);
+    QCOMPARE(seen.pages, printed_pages);
+    QVERIFY(!seen.blank);
+    QCOMPARE(seen.status, close->statusTip());
+    QCOMPARE(seen.two_page_mode, QPrintPreviewWidget::FacingPagesView);
     QVERIFY(!QApplication::activeModalWidget());
+    QVERIFY(read_file(config_->wordFile()).contains("PreviewPages=2"));
+}
+
+void EditorTest::saveAsAndPrintOfferTheDocumentsOwnNames() {
+    QVERIFY(QDir(config_->path("")).mkdir("letters"));
+    const QString path = write("letters/water.txt", "water");
+    start(open_file(path));
+    trigger(res::ID_FILE_SAVE_AS);
+    QCOMPARE(prompts_->suggestions, QStringList{path});
+
+    // The file dialog that suggestion opens: in the document's folder, on its name.
+    QString folder, name;
+    QTimer::singleShot(0, [&] {
+        QFileDialog* dialog = nullptr;
+        QTRY_VERIFY((dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())));
+        folder = dialog->directory().absolutePath();
+        name = dialog->findChild<QLineEdit*>("fileNameEdit")->text();
+        dialog->reject();
+    });
+    QCOMPARE(UserPrompts().fileName(frame(), FileNamePrompt::SaveAs, path), QString());
+    QCOMPARE(folder, config_->path("letters"));
+    QCOMPARE(name, QString("water.txt"));
+
+    // The print dialog's printer carries the document's name, which names its PDF file.
+    QString document_name;
+    QTimer::singleShot(0, [&] {
+        QPrintDialog* dialog = nullptr;
+        QTRY_VERIFY((dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget())));
+        document_name = dialog->printer()->docName();
+        dialog->reject();
+    });
+    trigger(res::ID_FILE_PRINT);
+    QCOMPARE(document_name, QString("water.txt"));
+    QVERIFY(prompts_->prompts.isEmpty());
 }
 
 // What Qt logs meanwhile: nothing, in normal use.

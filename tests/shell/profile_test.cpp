@@ -107,7 +107,7 @@ void ProfileTest::writeReadsTheFileAfresh() {
     ProfileFile profile(profilePath());
     QVERIFY(profile.writeString("Recent File List", "File1", "/a"));
     const auto rewrite = rewrite_user_words(profilePath(), {{U'F', "naar", "naah"}});
-    QVERIFY2(rewrite.ok, rewrite.message.c_str());
+    QVERIFY2(rewrite.ok(), rewrite.message().c_str());
     QVERIFY(profile.writeString("Recent File List", "File2", "/b"));
 
     std::vector<UserWord> words;

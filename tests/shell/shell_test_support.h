@@ -6,6 +6,9 @@
 #include <QByteArray>
 #include <QFile>
 #include <QList>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QString>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -36,8 +39,9 @@ public:
         prompts.append(prompt);
         return take(answers, Answer::Cancel);
     }
-    QString fileName(QWidget*, FileNamePrompt kind, const QString&) override {
+    QString fileName(QWidget*, FileNamePrompt kind, const QString& suggested) override {
         file_prompts.append(kind);
+        suggestions.append(suggested);
         return take(file_names, QString());
     }
 
@@ -50,6 +54,7 @@ public:
 
     QList<Prompt> prompts;
     QList<FileNamePrompt> file_prompts;
+    QStringList suggestions;  // what each file prompt suggested
     std::deque<Answer> answers;
     std::deque<QString> file_names;
 
@@ -84,4 +89,15 @@ inline QByteArray read_file(const QString& path) {
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return file.readAll();
+}
+
+// The number of pages of a PDF file, as poppler's pdfinfo reads it; 0 when
+// unknown.
+inline int pdf_pages(const QString& file) {
+    QProcess info;
+    info.start(QStandardPaths::findExecutable("pdfinfo"), {file});
+    if (!info.waitForFinished(10000))
+        return 0;
+    const QRegularExpression pages("^Pages:\\s+(\\d+)$", QRegularExpression::MultilineOption);
+    return pages.match(QString::fromUtf8(info.readAllStandardOutput())).captured(1).toInt();
 }

@@ -9,6 +9,7 @@
 #include <map>
 
 #include "main_frame.h"
+#include "translation.h"
 #include "user_prompts.h"
 #include "words_dialog.h"
 
@@ -57,6 +58,9 @@ void StatusPanesTest::textsKeepClearOfTheirFrames() {
     QFETCH(qreal, scale);
     CWordsDialog words;
     UserPrompts prompts;
+    // The trace pane shows while a flag is on: all three, the longest text.
+    static_cast<void>(translated("#%+d\n#%+l\n#%+s\n", prompts, nullptr));
+    const auto trace_off = qScopeGuard([&] { static_cast<void>(translated("#%-d\n#%-l\n#%-s\n", prompts, nullptr)); });
     CMainFrame frame(words, prompts);
     QVERIFY(frame.OnCreate());
     frame.resize(900, 300);
@@ -86,7 +90,7 @@ void StatusPanesTest::textsKeepClearOfTheirFrames() {
         QVERIFY2(runs.back().first - runs[runs.size() - 2].second > margin,
                  qPrintable(where + " touches the right line"));
     }
-    QCOMPARE(framed, 6);
+    QCOMPARE(framed, 7);
 }
 
 QTEST_MAIN(StatusPanesTest)

@@ -7,11 +7,14 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 
 #include "dialog_controls.h"
+#include "lock_holder.h"
+#include "profile_store.h"
 #include "resource_ids.h"
 #include "translate.h"
 #include "translation_dialog.h"
@@ -31,15 +34,17 @@ void write_file(const std::filesystem::path& file, const std::string& bytes) {
     std::ofstream(file, std::ios::binary) << bytes;
 }
 
-// Keeps the text of every message instead of showing it.
+// Keeps the text of every message instead of showing it; a question gets
+// what `answering` says, Ok when it is empty.
 class MessageList : public UserPrompts {
 public:
     Answer answer(QWidget*, const Prompt& prompt) override {
         texts << prompt.text;
-        return Answer::Ok;
+        return answering ? answering(prompt) : Answer::Ok;
     }
 
     QStringList texts;
+    std::function<Answer(const Prompt&)> answering;
 };
 
 // What the dialogs of a test told.
@@ -240,6 +245,7 @@ private slots:
         install_user_word_loader(user_word_file_path());
         theTranslationDialog().m_type = U'F';
         messages_.texts.clear();
+        messages_.answering = nullptr;
     }
 
     void cleanup() {
@@ -571,6 +577,57 @@ private slots:
         QCOMPARE(read_file(ini()), kFixture);
         QCOMPARE(messages_.texts.size(), 1);
         QVERIFY2(messages_.texts[0].contains("Rarideve.bak"), qPrintable(messages_.texts[0]));
+    }
+
+    // A program that holds the file's lock: closing returns after the
+    // store's wait and asks; Cancel says the changes were not saved, and
+    // the file stays as it was.
+    void closing_while_another_program_holds_the_lock_asks_and_cancel_keeps_the_file() {
+        write_file(ini(), kFixture);
+        LockHolder other(ini(), LockHolder::While::Waiting);
+        QVERIFY(other.holds());
+        QList<AnswerSet> asked;
+        messages_.answering = [&](const Prompt& prompt) {
+            if (prompt.kind == PromptKind::Question)
+                asked << prompt.answers;
+            return Answer::Cancel;
+        };
+        std::chrono::steady_clock::duration closing{};
+        run_words([&](CWordsDialog& words) {
+            click_item(words, 0);
+            click(words, res::IDC_DELETE_WORD);
+            const auto started = std::chrono::steady_clock::now();
+            click(words, res::IDOK);
+            closing = std::chrono::steady_clock::now() - started;
+        });
+        QVERIFY2(closing < kProfileLockPatience + std::chrono::seconds(2),
+                 qPrintable(QString::number(std::chrono::duration<double>(closing).count())));
+        QCOMPARE(asked, QList<AnswerSet>{AnswerSet::RetryCancel});
+        QCOMPARE(messages_.texts.size(), 2);
+        const QString name = QString::fromStdString(ini().string());
+        QCOMPARE(messages_.texts[0], name + " is being changed by another program.\n"
+                                            "Retry saving the changes made in the Wogts dialog?");
+        QCOMPARE(messages_.texts[1], "The changes made in the Wogts dialog were not saved; " + name +
+                                         " stays as it was.");
+        QCOMPARE(read_file(ini()), kFixture);
+    }
+
+    // Retry once the other program is done: the changes go in.
+    void retry_after_the_other_program_is_done_saves_the_changes() {
+        write_file(ini(), "[Flerps Wogts]\nFaap#aup\nFzebra#zeebra\n");
+        LockHolder other(ini(), LockHolder::While::Waiting);
+        QVERIFY(other.holds());
+        messages_.answering = [&](const Prompt& prompt) {
+            other.release();
+            return prompt.kind == PromptKind::Question ? Answer::Retry : Answer::Ok;
+        };
+        run_words([](CWordsDialog& words) {
+            click_item(words, 0);
+            click(words, res::IDC_DELETE_WORD);
+            click(words, res::IDCANCEL);
+        });
+        QCOMPARE(messages_.texts.size(), 1);
+        QCOMPARE(read_file(ini()), "[Flerps Wogts]\nFzebra#zeebra\n");
     }
 };
 

@@ -126,7 +126,7 @@ class RewriteTest : public ConfigFolderTest, public ::testing::WithParamInterfac
 TEST_P(RewriteTest, ReplacesTheSectionAndKeepsTheRest) {
     if (GetParam().before) write_file(ini(), *GetParam().before);
     const auto result = rewrite_user_words(ini(), GetParam().words);
-    ASSERT_TRUE(result) << result.message;
+    ASSERT_TRUE(result) << result.message();
     EXPECT_EQ(read_file(ini()), GetParam().after);
     EXPECT_FALSE(std::filesystem::exists(bak()));
 }
@@ -219,7 +219,7 @@ class MergeTest : public ConfigFolderTest, public ::testing::WithParamInterface<
 TEST_P(MergeTest, AppliesTheDialogsChangesToTheSectionAsItIsNow) {
     write_file(ini(), "[Settings]\nA=1\n[Flerps Wogts]\n" + GetParam().section_now + "[Recent File List]\nFile1=/x\n");
     const auto result = apply_user_word_edits(ini(), GetParam().opened, GetParam().closed);
-    ASSERT_TRUE(result) << result.message;
+    ASSERT_TRUE(result) << result.message();
     EXPECT_EQ(read_file(ini()),
               "[Settings]\nA=1\n[Flerps Wogts]\n" + GetParam().section_after + "\n[Recent File List]\nFile1=/x\n");
 }
@@ -323,7 +323,7 @@ TEST_F(FailingRewriteTest, BackupPathTakenByFolder) {
     std::filesystem::create_directories(bak() / "inside");
     const auto result = rewrite_user_words(ini(), kNaar);
     EXPECT_FALSE(result);
-    EXPECT_NE(result.message.find("Rarideve.bak"), std::string::npos) << result.message;
+    EXPECT_NE(result.message().find("Rarideve.bak"), std::string::npos) << result.message();
     expect_old_file_untouched();
     EXPECT_TRUE(std::filesystem::exists(bak() / "inside"));  // not ours to remove
 }
@@ -340,7 +340,7 @@ TEST_F(FailingRewriteTest, WriteFailsHalfWay) {
     setrlimit(RLIMIT_FSIZE, &saved);
 
     EXPECT_FALSE(result);
-    EXPECT_NE(result.message.find("Rarideve.bak: File too large"), std::string::npos) << result.message;
+    EXPECT_NE(result.message().find("Rarideve.bak: File too large"), std::string::npos) << result.message();
     expect_old_file_untouched();
     EXPECT_FALSE(std::filesystem::exists(bak()));
 }
@@ -350,7 +350,7 @@ TEST_F(FailingRewriteTest, OldFileUnreadable) {
     std::filesystem::create_directories(ini());
     const auto result = rewrite_user_words(ini(), kNaar);
     EXPECT_FALSE(result);
-    EXPECT_NE(result.message.find("Rarideve.ini: Is a directory"), std::string::npos) << result.message;
+    EXPECT_NE(result.message().find("Rarideve.ini: Is a directory"), std::string::npos) << result.message();
     EXPECT_TRUE(std::filesystem::is_directory(ini()));
     EXPECT_FALSE(std::filesystem::exists(bak()));
 }
@@ -358,7 +358,7 @@ TEST_F(FailingRewriteTest, OldFileUnreadable) {
 TEST_F(FailingRewriteTest, UnstorablePairRefusesTheWholeRewrite) {
     const auto result = rewrite_user_words(ini(), {{U'F', "naar", "naah"}, {U'F', "a", "b\n[Settings]"}});
     EXPECT_FALSE(result);
-    EXPECT_NE(result.message.find("line end"), std::string::npos) << result.message;
+    EXPECT_NE(result.message().find("line end"), std::string::npos) << result.message();
     expect_old_file_untouched();
     EXPECT_FALSE(std::filesystem::exists(bak()));
 }
@@ -367,7 +367,7 @@ TEST_F(FailingRewriteTest, FolderCannotBeCreated) {
     write_file(root() / "plain", "");
     const auto result = rewrite_user_words(root() / "plain" / "rarideve" / "Rarideve.ini", kNaar);
     EXPECT_FALSE(result);
-    EXPECT_NE(result.message.find("Not a directory"), std::string::npos) << result.message;
+    EXPECT_NE(result.message().find("Not a directory"), std::string::npos) << result.message();
 }
 
 }  // namespace

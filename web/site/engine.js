@@ -112,6 +112,11 @@ class FlerpEngine {
     return written;
   }
 
+  // Called during a translation with the share of it done so far (0 to 1).
+  set onProgress(report) {
+    this.m.onProgress = report;
+  }
+
   setTrace({ rules = false, lines = false, syllables = false } = {}) {
     this.m._web_set_trace(rules ? 1 : 0, lines ? 1 : 0, syllables ? 1 : 0);
   }
@@ -161,10 +166,11 @@ class FlerpEngine {
   }
 
   // Takes the pairs of a Rarideve.ini's section "[Flerps Wogts]"; they
-  // replace the earlier ones and come back as a list.
+  // replace the earlier ones and come back as a list. null for a file
+  // without the section, which leaves the pairs as they were.
   importPairs(iniBytes) {
-    this.withBytes([iniBytes], (p, n) => this.m._web_pairs_import(p, n));
-    return this.pairs();
+    const found = this.withBytes([iniBytes], (p, n) => this.m._web_pairs_import(p, n));
+    return found ? this.pairs() : null;
   }
 
   // The pairs as a Rarideve.ini holding the section alone.

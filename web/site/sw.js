@@ -4,7 +4,7 @@
 'use strict';
 
 const VERSION = 'rarideve-@SITE_VERSION@';
-const FILES = ['./', 'index.html', 'style.css', 'app.js', 'worker.js', 'engine.js',
+const FILES = ['./', 'index.html', 'style.css', 'app.js', 'explain.js', 'worker.js', 'engine.js',
   'flerp_engine.js', 'flerp_engine.wasm', 'rarideve.png'];
 
 self.addEventListener('install', (event) => {

@@ -1,8 +1,11 @@
 // The page's worker: owns the engine, so that a long translation never
 // holds up the page. Requests are handled one at a time, in the order they
-// come; each answer carries the request's id. When the module fails (it
-// aborts on exhausted memory), the request is answered with an error and
-// the next request gets a fresh module with the same word pairs.
+// come; each answer carries the request's id, and so does the progress of
+// a file's translation. A ping is answered at once, between requests: the
+// page takes a worker it has not heard from for long to be dead. When the
+// module fails (it aborts on exhausted memory), the request is answered
+// with an error and the next request gets a fresh module with the same
+// word pairs.
 'use strict';
 
 importScripts('engine.js', 'flerp_engine.js');
@@ -44,11 +47,43 @@ async function currentEngine() {
 // that fail, the first request tries again.
 let queue = currentEngine().catch(() => {});
 
+// The first `shown` UTF-16 units of a file's bytes as text; a character cut
+// at the end is left out.
+function shownText(bytes, encoding, shown) {
+  return new TextDecoder(encoding).decode(bytes.subarray(0, 4 * shown), { stream: true }).slice(0, shown);
+}
+
 const operations = {
   // The accent of the page's whole text, with the trace flags set first.
   translate: (e, { text, trace }) => {
     e.setTrace(trace);
     return e.translateText(text);
+  },
+  // A whole file translated as flerp does it, its progress reported on the
+  // way, the first report with the first `shown` UTF-16 units of the text
+  // and how the file is written: the accent's bytes (handed over, not
+  // copied) and its first `shown` UTF-16 units.
+  translateFile: (e, { bytes, trace, shown }, id) => {
+    const { text, encoding, byteOrderMark } = e.decodeFile(bytes);
+    postMessage({ id, progress: 0, abn: text.slice(0, shown), encoding, byteOrderMark, crlf: text.includes('\r\n') });
+    e.setTrace(trace);
+    let reported = 0;
+    e.onProgress = (share) => {
+      if (share - reported < 0.01) return;
+      reported = share;
+      postMessage({ id, progress: share });
+    };
+    try {
+      const translated = e.translateBytes(bytes);
+      return {
+        text: shownText(translated.bytes.subarray(byteOrderMark ? 3 : 0), encoding, shown),
+        bytes: translated.bytes,
+        complete: translated.complete,
+        transfer: [translated.bytes.buffer],
+      };
+    } finally {
+      e.onProgress = null;
+    }
   },
   decode: (e, { bytes }) => e.decodeFile(bytes),
   encode: (e, { text, encoding, byteOrderMark }) => ({ bytes: e.encodeFile(text, encoding, byteOrderMark) }),
@@ -58,17 +93,20 @@ const operations = {
     e.setPairs(pairs);
     return {};
   },
+  // The pairs of a word file, or null for a file that is none; the
+  // engine's pairs stay as they were, as the page has yet to choose.
   importPairs: (e, { bytes }) => {
-    pairs = e.importPairs(bytes);
-    return { pairs };
+    const imported = e.importPairs(bytes);
+    e.setPairs(pairs);
+    return { pairs: imported };
   },
   exportPairs: (e) => ({ bytes: e.exportPairs() }),
 };
 
 async function handle({ id, op, ...request }) {
   try {
-    const answer = operations[op](await currentEngine(), request);
-    postMessage({ id, ...answer });
+    const { transfer = [], ...answer } = operations[op](await currentEngine(), request, id);
+    postMessage({ id, ...answer }, transfer);
   } catch (error) {
     if (error instanceof WebAssembly.RuntimeError || /abort/i.test(String(error))) engine = null;
     postMessage({ id, error: String(error && error.message ? error.message : error) });
@@ -76,5 +114,6 @@ async function handle({ id, op, ...request }) {
 }
 
 onmessage = (event) => {
-  queue = queue.then(() => handle(event.data));
+  if (event.data.op === 'ping') postMessage({ id: event.data.id });
+  else queue = queue.then(() => handle(event.data));
 };
