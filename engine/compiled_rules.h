@@ -77,6 +77,9 @@ constexpr std::int16_t kNoState = -1;
 // look for loop states at every step.
 constexpr std::int16_t kLoopBack = -2;
 
+// In later_rule, for a state after which more than one rule can match.
+constexpr std::int16_t kSeveralRules = -1;
+
 struct CompiledRules {
     int rule_count;
     int condition_count;
@@ -105,6 +108,11 @@ struct CompiledRules {
     // owner_rule[s]: the rule with a length filter that alone can match
     // whole from state s on (in s and every state after it), else 0.
     const std::int16_t* owner_rule;  // [state_count]
+
+    // later_rule[s]: the rule that alone can match whole in the states after
+    // s (one character on or more); 0 when none can, kSeveralRules when more
+    // than one can.
+    const std::int16_t* later_rule;  // [state_count]
 
     // actions[r] runs rule r's action; kActionRejected when it ends in REJECT.
     const RuleAction* actions;  // [rule_count + 1] by rule number

@@ -428,6 +428,52 @@ bool scan_would_stay_within(const CompiledRules& rules, int condition, int span)
     return true;
 }
 
+enum class Verdict { Holds, Fails, Unsure };
+
+// scan_would_stay_within's answer in the common cases, from the rule
+// compiler's later_rule, without recording the scan or walking back over
+// it: after the state at the span's end no rule can match, or only one
+// whose length filter rules out every length here. Where the scan would
+// read past the buffered text it Fails, as scan_would_stay_within does; in
+// every other case it is Unsure, and scan_would_stay_within decides.
+Verdict span_stays_alone(const CompiledRules& rules, int condition, int span) {
+    const auto& s = scanner();
+    const auto* const text = reinterpret_cast<const unsigned char*>(s.buffer + s.match_start);
+    const std::uint8_t* const class_of = rules.class_of;
+    const std::int16_t* const transitions = rules.transitions;
+    const size_t class_count = static_cast<size_t>(rules.class_count);
+    int state = rules.start_state[condition];
+    const std::int16_t* row = transitions + static_cast<size_t>(state) * class_count;
+    const auto* at = text;
+    // The span's bytes are buffered: none of them is a NUL end marker.
+    for (const auto* const span_end = text + span; at != span_end; ++at) {
+        const int next = row[class_of[*at]];
+        if (next >= 0) {
+            state = next;
+            row = transitions + static_cast<size_t>(next) * class_count;
+        } else if (next == kNoState) {
+            return Verdict::Holds;  // the scan ends inside the span
+        }
+    }
+    const int later = rules.later_rule[state];
+    const LengthFilter filter = later > 0 ? rules.length_filters[later] : nullptr;
+    if (later < 0 || (later > 0 && filter == nullptr)) return Verdict::Unsure;
+    for (;;) {
+        std::int16_t next;
+        while ((next = row[class_of[*at]]) >= 0) {
+            row = transitions + static_cast<size_t>(next) * class_count;
+            ++at;
+        }
+        if (next == kNoState) break;  // at the latest at the NUL end marker
+        while (row[class_of[*++at]] == kLoopBack) {}
+    }
+    const int length = static_cast<int>(at - text);
+    if (s.match_start + length >= s.buffered) return Verdict::Fails;
+    if (later == 0) return Verdict::Holds;
+    const bool ruled_out = (filter(s.buffer + s.match_start) & ~std::uint64_t{1}) == 0;
+    return ruled_out && length < YYLMAX ? Verdict::Holds : Verdict::Unsure;
+}
+
 // Has the span shortcut give the known span of `length` characters at the
 // current position again, and moves past it.
 void give_span(const CompiledRules& rules, int length) {
@@ -446,9 +492,12 @@ bool take_at_span_start(const CompiledRules& rules, int condition, int& outcome)
     auto& s = scanner();
     const SpanAnswer answer = rules.span_take(span_question(rules));
     if (answer.offer == SpanOffer::Declined) return false;
-    if (answer.offer == SpanOffer::Known && scan_would_stay_within(rules, condition, answer.length)) {
-        give_span(rules, answer.length);
-        return true;
+    if (answer.offer == SpanOffer::Known) {
+        const Verdict verdict = span_stays_alone(rules, condition, answer.length);
+        if (verdict == Verdict::Holds || (verdict == Verdict::Unsure && scan_would_stay_within(rules, condition, answer.length))) {
+            give_span(rules, answer.length);
+            return true;
+        }
     }
     s.span_clean = true;  // until the scan takes the next chunk of input, which passes output on
     const int longest = scan_longest(rules, condition);
