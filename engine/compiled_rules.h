@@ -38,8 +38,10 @@ using LengthFilter = std::uint64_t (*)(const char* text);
 // reaches past the span can be taken (a rule whose length filter rules it
 // out there is none). A known span it lets GIVE emit again, then moves past
 // it and sets the start condition GIVE returns. An unknown span it takes
-// match by match, then calls DONE with the start condition it left and
-// whether the span was clean: its matches ended exactly at its end, no
+// match by match, then calls DONE with the start condition it left, a note
+// for TAKE to hand back with the span once known (a fact of the span's
+// text, which the scanner then need not find again), and whether the span
+// was clean: its matches ended exactly at its end, no
 // next chunk of input was taken since TAKE was asked (which passes the
 // output so far on), no action peeked past it, and every match
 // after the first started where the rule compiler found that no match can
@@ -52,13 +54,16 @@ struct SpanQuestion {
     const std::uint8_t* end_bytes;   // [256] 1 for a byte that may end a word (that rule's trailing context)
 };
 enum class SpanOffer { Declined, Known, Unknown };
+// SpanAnswer::note for a span without one.
+constexpr int kNoSpanNote = -3;
 struct SpanAnswer {
     SpanOffer offer = SpanOffer::Declined;
     int length = 0;
+    int note = kNoSpanNote;  // for a known span, DONE's note when it was recorded
 };
 using SpanTake = SpanAnswer (*)(const SpanQuestion& question);
 using SpanGive = int (*)(const SpanQuestion& question);
-using SpanDone = void (*)(bool clean, int start_condition);
+using SpanDone = void (*)(bool clean, int start_condition, int note);
 
 // Bits of CompiledRules::span_end_safe: a match in that start condition
 // that starts inside a word (after its first byte), or at the byte after

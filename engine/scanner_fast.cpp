@@ -433,18 +433,21 @@ enum class Verdict { Holds, Fails, Unsure };
 // scan_would_stay_within's answer in the common cases, from the rule
 // compiler's later_rule, without recording the scan or walking back over
 // it: after the state at the span's end no rule can match, or only one
-// whose length filter rules out every length here. Where the scan would
-// read past the buffered text it Fails, as scan_would_stay_within does; in
-// every other case it is Unsure, and scan_would_stay_within decides.
-Verdict span_stays_alone(const CompiledRules& rules, int condition, int span) {
+// whose length filter rules out every length here. That state is the
+// span's note when it has one (see span_note), else found by walking the
+// span. Where the scan would read past the buffered text it Fails, as
+// scan_would_stay_within does; in every other case it is Unsure, and
+// scan_would_stay_within decides.
+Verdict span_stays_alone(const CompiledRules& rules, int condition, int span, int note) {
     const auto& s = scanner();
     const auto* const text = reinterpret_cast<const unsigned char*>(s.buffer + s.match_start);
     const std::uint8_t* const class_of = rules.class_of;
     const std::int16_t* const transitions = rules.transitions;
     const size_t class_count = static_cast<size_t>(rules.class_count);
-    int state = rules.start_state[condition];
+    if (note == kNoState) return Verdict::Holds;  // the scan ends inside the span
+    int state = note >= 0 ? note : rules.start_state[condition];
     const std::int16_t* row = transitions + static_cast<size_t>(state) * class_count;
-    const auto* at = text;
+    const auto* at = note >= 0 ? text + span : text;
     // The span's bytes are buffered: none of them is a NUL end marker.
     for (const auto* const span_end = text + span; at != span_end; ++at) {
         const int next = row[class_of[*at]];
@@ -493,7 +496,7 @@ bool take_at_span_start(const CompiledRules& rules, int condition, int& outcome)
     const SpanAnswer answer = rules.span_take(span_question(rules));
     if (answer.offer == SpanOffer::Declined) return false;
     if (answer.offer == SpanOffer::Known) {
-        const Verdict verdict = span_stays_alone(rules, condition, answer.length);
+        const Verdict verdict = span_stays_alone(rules, condition, answer.length, answer.note);
         if (verdict == Verdict::Holds || (verdict == Verdict::Unsure && scan_would_stay_within(rules, condition, answer.length))) {
             give_span(rules, answer.length);
             return true;
@@ -508,7 +511,10 @@ bool take_at_span_start(const CompiledRules& rules, int condition, int& outcome)
             give_span(rules, answer.length);
             return true;
         }
-        if (s.span_clean) s.span_end = s.match_start + answer.length;
+        if (s.span_clean) {
+            s.span_end = s.match_start + answer.length;
+            s.span_note = longest >= answer.length ? state_after(answer.length) : kNoState;
+        }
     }
     if (take_match(rules, longest) == SCAN_STOPPED) outcome = SCAN_STOPPED;
     return true;
@@ -528,7 +534,7 @@ void check_span_match(const CompiledRules& rules, int condition) {
 void end_span(const CompiledRules& rules, bool clean) {
     auto& s = scanner();
     s.span_end = kNoSpan;
-    rules.span_done(clean, s.start_condition);
+    rules.span_done(clean, s.start_condition, s.span_note);
 }
 
 }  // namespace

@@ -78,6 +78,9 @@ struct ScannerState {
     // than its own text, or passes its output on: no peek past it, no match
     // where one may read past it, no next chunk of input taken.
     bool span_clean = false;
+    // The span's note for the shortcut (SpanDone): the automaton's state at
+    // the span's end, or kNoState where the scan at its start ended inside it.
+    int span_note = 0;
     // The state reached after each character scanned for the current match.
     std::int16_t state_history[STATE_HISTORY_SIZE] = {};
 };

@@ -68,7 +68,8 @@ SpanAnswer take_word_span(const SpanQuestion& question) {
     const bool known = holds(m.entries[m.slot], key);
     m.output_begin = t.output.chars.size();
     m.words_started = t.words_started;
-    return {known ? SpanOffer::Known : SpanOffer::Unknown, letters + 1};
+    if (!known) return {SpanOffer::Unknown, letters + 1};
+    return {SpanOffer::Known, letters + 1, m.entries[m.slot].note};
 }
 
 int give_word_span(const SpanQuestion& question) {
@@ -85,7 +86,7 @@ int give_word_span(const SpanQuestion& question) {
     return entry.start_condition;
 }
 
-void word_span_done(bool clean, int start_condition) {
+void word_span_done(bool clean, int start_condition, int note) {
     auto& m = memo();
     const auto& t = translation_state;
     if (!clean) return;
@@ -97,6 +98,7 @@ void word_span_done(bool clean, int start_condition) {
     entry.output_length = static_cast<std::uint8_t>(emitted.size());
     entry.last_match_char = static_cast<std::uint8_t>(t.last_match_char);
     entry.start_condition = static_cast<std::uint8_t>(start_condition);
+    entry.note = static_cast<std::int16_t>(note);
     std::memcpy(entry.output, emitted.data(), entry.output_length);
     if (entry.began_anew) entry.syllables = t.syllables;
 }

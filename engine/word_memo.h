@@ -21,4 +21,4 @@
 // The span shortcut's three functions (SpanTake, SpanGive, SpanDone).
 SpanAnswer take_word_span(const SpanQuestion& question);
 int give_word_span(const SpanQuestion& question);
-void word_span_done(bool clean, int start_condition);
+void word_span_done(bool clean, int start_condition, int note);

@@ -31,6 +31,7 @@ struct WordMemoEntry {
     std::uint8_t output_length = 0;
     std::uint8_t last_match_char = 0;
     std::uint8_t start_condition = 0;
+    std::int16_t note = 0;  // the scanner's note on the span (SpanDone)
     char output[kMaxOutput] = {};
     SyllableState syllables;
 };

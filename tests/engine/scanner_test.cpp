@@ -39,7 +39,7 @@ int probe_span_give(const SpanQuestion& question) {
     return probe.span_give(std::string_view(question.text, static_cast<size_t>(question.buffered)));
 }
 
-void probe_span_done(bool clean, int) { probe.span_clean.push_back(clean); }
+void probe_span_done(bool clean, int, int) { probe.span_clean.push_back(clean); }
 
 namespace {
 

@@ -44,7 +44,7 @@ extern ScannerProbe probe;
 // The span shortcut's three functions, as the rule set names them.
 SpanAnswer probe_span_take(const SpanQuestion& question);
 int probe_span_give(const SpanQuestion& question);
-void probe_span_done(bool clean, int start_condition);
+void probe_span_done(bool clean, int start_condition, int note);
 
 // Called first by every action: records the candidate and answers whether
 // the action may take it (otherwise it rejects).
