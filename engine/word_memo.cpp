@@ -22,19 +22,31 @@ bool holds(const Entry& entry, const Entry& key) {
            entry.text[0] == key.text[0] && entry.text[1] == key.text[1] && entry.text[2] == key.text[2];
 }
 
-// Takes the n letters at `text` into the key's words and returns the key's
-// hash. It reads whole words of eight bytes: the scan buffer holds the byte
-// after the letters and slack.
+// The low n bytes of a word of eight (0 < n < 8).
+std::uint64_t low_bytes(std::uint64_t word, int n) { return word & ((std::uint64_t{1} << (8 * n)) - 1); }
+
+// Takes the n letters at `text` (0 < n <= kMaxLetters) into the key's
+// words and returns the key's hash. It reads whole words of eight bytes:
+// the scan buffer holds the byte after the letters and slack.
 std::uint64_t take_letters(Entry& key, const unsigned char* text, int n) {
     static_assert(Entry::kTextWords == 3);
+    std::uint64_t words[Entry::kTextWords] = {};
+    std::memcpy(&words[0], text, 8);
+    if (n < 8) {
+        words[0] = low_bytes(words[0], n);
+    } else if (n > 8) {
+        std::memcpy(&words[1], text + 8, 8);
+        if (n < 16) {
+            words[1] = low_bytes(words[1], n - 8);
+        } else if (n > 16) {
+            std::memcpy(&words[2], text + 16, 8);
+            if (n < 24) words[2] = low_bytes(words[2], n - 16);
+        }
+    }
     std::uint64_t hash = static_cast<std::uint64_t>(n) | std::uint64_t{key.after} << 8;
     for (int i = 0; i < Entry::kTextWords; ++i) {
-        const int left = n - 8 * i;
-        std::uint64_t word = 0;
-        if (left > 0) std::memcpy(&word, text + 8 * i, 8);
-        if (left < 8) word &= left <= 0 ? 0 : (std::uint64_t{1} << (8 * left)) - 1;
-        key.text[i] = word;
-        hash = (hash ^ word) * 0x9E3779B97F4A7C15u;
+        key.text[i] = words[i];
+        hash = (hash ^ words[i]) * 0x9E3779B97F4A7C15u;
     }
     return hash;
 }
@@ -54,9 +66,10 @@ SpanAnswer take_word_span(const SpanQuestion& question) {
     const auto* const text = reinterpret_cast<const unsigned char*>(question.text);
     if (!question.word_bytes[text[0]]) return {};
     int letters = 1;
-    while (question.word_bytes[text[letters]] && letters <= Entry::kMaxLetters) ++letters;
+    while (question.word_bytes[text[letters]])
+        if (++letters > Entry::kMaxLetters) return {};
     // The byte after the word must be buffered (a NUL end marker is no end byte).
-    if (letters > Entry::kMaxLetters || !question.end_bytes[text[letters]]) return {};
+    if (!question.end_bytes[text[letters]]) return {};
 
     auto& m = memo();
     if (!m.entries || m.table_builds != t.table_builds) empty_memo();
