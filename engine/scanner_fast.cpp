@@ -435,46 +435,55 @@ enum class Verdict { Holds, Fails, Unsure };
 // it: after the state at the span's end no rule can match, or only one
 // whose length filter rules out every length here. That state is the
 // span's note when it has one (see span_note), else found by walking the
-// span. Where the scan would read past the buffered text it Fails, as
+// span. Where the scan reaches the end of the buffered text it reads on
+// as the scan would, and Fails where it stops there, as
 // scan_would_stay_within does; in every other case it is Unsure, and
 // scan_would_stay_within decides.
 Verdict span_stays_alone(const CompiledRules& rules, int condition, int span, int note) {
     const auto& s = scanner();
-    const auto* const text = reinterpret_cast<const unsigned char*>(s.buffer + s.match_start);
     const std::uint8_t* const class_of = rules.class_of;
     const std::int16_t* const transitions = rules.transitions;
     const size_t class_count = static_cast<size_t>(rules.class_count);
     if (note == kNoState) return Verdict::Holds;  // the scan ends inside the span
-    int state = note >= 0 ? note : rules.start_state[condition];
-    const std::int16_t* row = transitions + static_cast<size_t>(state) * class_count;
-    const auto* at = note >= 0 ? text + span : text;
-    // The span's bytes are buffered: none of them is a NUL end marker.
-    for (const auto* const span_end = text + span; at != span_end; ++at) {
-        const int next = row[class_of[*at]];
-        if (next >= 0) {
-            state = next;
-            row = transitions + static_cast<size_t>(next) * class_count;
-        } else if (next == kNoState) {
-            return Verdict::Holds;  // the scan ends inside the span
-        }
-    }
-    const int later = rules.later_rule[state];
-    const LengthFilter filter = later > 0 ? rules.length_filters[later] : nullptr;
-    if (later < 0 || (later > 0 && filter == nullptr)) return Verdict::Unsure;
     for (;;) {
-        std::int16_t next;
-        while ((next = row[class_of[*at]]) >= 0) {
-            row = transitions + static_cast<size_t>(next) * class_count;
-            ++at;
+        // A refill moves the text, so the walk starts anew after one.
+        const auto* const text = reinterpret_cast<const unsigned char*>(s.buffer + s.match_start);
+        int state = note >= 0 ? note : rules.start_state[condition];
+        const std::int16_t* row = transitions + static_cast<size_t>(state) * class_count;
+        const auto* at = note >= 0 ? text + span : text;
+        // The span's bytes are buffered: none of them is a NUL end marker.
+        for (const auto* const span_end = text + span; at != span_end; ++at) {
+            const int next = row[class_of[*at]];
+            if (next >= 0) {
+                state = next;
+                row = transitions + static_cast<size_t>(next) * class_count;
+            } else if (next == kNoState) {
+                return Verdict::Holds;  // the scan ends inside the span
+            }
         }
-        if (next == kNoState) break;  // at the latest at the NUL end marker
-        while (row[class_of[*++at]] == kLoopBack) {}
+        const int later = rules.later_rule[state];
+        const LengthFilter filter = later > 0 ? rules.length_filters[later] : nullptr;
+        if (later < 0 || (later > 0 && filter == nullptr)) return Verdict::Unsure;
+        for (;;) {
+            std::int16_t next;
+            while ((next = row[class_of[*at]]) >= 0) {
+                row = transitions + static_cast<size_t>(next) * class_count;
+                ++at;
+            }
+            if (next == kNoState) break;  // at the latest at the NUL end marker
+            while (row[class_of[*++at]] == kLoopBack) {}
+        }
+        const int length = static_cast<int>(at - text);
+        if (s.match_start + length >= s.buffered) {
+            // At the end markers the scan reads on, or stops there.
+            const int last_state = static_cast<int>(static_cast<size_t>(row - transitions) / class_count);
+            if (scan_stops_at(rules, length, last_state) == kReadOn) continue;
+            return Verdict::Fails;
+        }
+        if (later == 0) return Verdict::Holds;
+        const bool ruled_out = (filter(s.buffer + s.match_start) & ~std::uint64_t{1}) == 0;
+        return ruled_out && length < YYLMAX ? Verdict::Holds : Verdict::Unsure;
     }
-    const int length = static_cast<int>(at - text);
-    if (s.match_start + length >= s.buffered) return Verdict::Fails;
-    if (later == 0) return Verdict::Holds;
-    const bool ruled_out = (filter(s.buffer + s.match_start) & ~std::uint64_t{1}) == 0;
-    return ruled_out && length < YYLMAX ? Verdict::Holds : Verdict::Unsure;
 }
 
 // Has the span shortcut give the known span of `length` characters at the
