@@ -430,10 +430,39 @@ bool scan_would_stay_within(const CompiledRules& rules, int condition, int span)
 
 enum class Verdict { Holds, Fails, Unsure };
 
+// After the span of `span` characters at `text`, which ends in `state`,
+// the one rule `later` can match: whether the walk would offer it at a
+// length that `allowed`, its filter's answer, lets it accept at. Lengths
+// up to the span's are ruled out (the caller sees to that), so that a head
+// of a trailing-context match only counts where it ends after the span;
+// the scan stops inside the buffered text, below YYLMAX.
+Verdict later_rule_offered(const CompiledRules& rules, const unsigned char* text, int span, int state, int later,
+                           std::uint64_t allowed) {
+    const std::uint8_t* const class_of = rules.class_of;
+    const std::int16_t* const transitions = rules.transitions;
+    const size_t class_count = static_cast<size_t>(rules.class_count);
+    const bool trailing = rules.trailing_context[later];
+    // The head's length as head_length finds it, as far as the filter can
+    // tell: the last length after the span whose state carries its end, else
+    // one no longer than the span.
+    int head_end = span;
+    for (int length = span;;) {
+        const int next = transitions[static_cast<size_t>(state) * class_count + class_of[text[length]]];
+        if (next == kNoState) return Verdict::Holds;
+        if (next != kLoopBack) state = next;
+        ++length;
+        if (rules.candidate_begin[state] != rules.candidate_begin[state + 1] &&
+            length_allowed(allowed, trailing ? head_end : length))
+            return Verdict::Fails;
+        if (trailing && head_ends_in(rules, state, later)) head_end = length;
+    }
+}
+
 // scan_would_stay_within's answer in the common cases, from the rule
 // compiler's later_rule, without recording the scan or walking back over
 // it: after the state at the span's end no rule can match, or only one
-// whose length filter rules out every length here. That state is the
+// whose length filter rules out every length here, or every length the
+// walk would offer it at past the span (later_rule_offered). That state is the
 // span's note when it has one (see span_note), else found by walking the
 // span. Where the scan reaches the end of the buffered text it reads on
 // as the scan would, and Fails where it stops there, as
@@ -481,8 +510,11 @@ Verdict span_stays_alone(const CompiledRules& rules, int condition, int span, in
             return Verdict::Fails;
         }
         if (later == 0) return Verdict::Holds;
-        const bool ruled_out = (filter(s.buffer + s.match_start) & ~std::uint64_t{1}) == 0;
-        return ruled_out && length < YYLMAX ? Verdict::Holds : Verdict::Unsure;
+        if (length >= YYLMAX) return Verdict::Unsure;
+        const std::uint64_t allowed = filter(s.buffer + s.match_start);
+        if ((allowed & ~std::uint64_t{1}) == 0) return Verdict::Holds;
+        if ((allowed & lengths_up_to(span)) != 0) return Verdict::Unsure;
+        return later_rule_offered(rules, text, span, state, later, allowed);
     }
 }
 
