@@ -355,10 +355,19 @@ int scan_and_take_match(const CompiledRules& rules, int condition) {
 // True when the walk over the scan just made would take nothing longer
 // than `span` characters whole: every candidate longer than that is of a
 // rule whose length filter rules it out at the length it would be offered
-// at, which is below YYLMAX (an offer there stops the scan).
+// at, which is below YYLMAX (an offer there stops the scan). The rule
+// compiler's later_rule of the state at `span` answers first where it can:
+// no rule can match after it, or only one whose filter rules out every
+// length.
 bool candidates_stay_within(const CompiledRules& rules, int longest, int span) {
     const auto& s = scanner();
     const char* const text = s.buffer + s.match_start;
+    if (longest <= span) return true;
+    const int later = rules.later_rule[state_after(span)];
+    if (later == 0) return true;
+    if (later > 0 && rules.length_filters[later] != nullptr && longest < YYLMAX &&
+        (rules.length_filters[later](text) & ~std::uint64_t{1}) == 0)
+        return true;
     for (int whole = longest; whole > span; --whole) {
         const int state = state_after(whole);
         for (std::int32_t i = rules.candidate_begin[state]; i < rules.candidate_begin[state + 1]; ++i) {
