@@ -44,7 +44,9 @@ TEST(RuleVariantTest, EngineGivesWhatTheReferenceWalkGives) {
 
     std::mt19937 random(2601);
     const char* const words[] = {"de", "De", "kat", "Kat", "KAT", "katten", "hond", "het", "huis", "water",
-                                 "op", "den", "Haag", "naar", "zo", "kopje", "o", "en", "dekat", "ka"};
+                                 "op", "den", "Haag", "naar", "zo", "kopje", "o", "en", "dekat", "ka",
+                                 // with "op", "het" and "zo" above, the first words of double words
+                                 "is", "als", "hij", "dat"};
     const char* const gaps[] = {" ", " ", "  ", "\n", ", ", ",", ". ", ".", ".\n", "!", "?", ";", ":", "-", "'", "(", "\t", ".x", ""};
     for (int round = 0; round < 300; ++round) {
         std::vector<std::string> texts(1 + random() % 4);
