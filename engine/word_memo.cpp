@@ -77,12 +77,19 @@ SpanAnswer take_word_span(const SpanQuestion& question) {
     key.letters = static_cast<std::uint8_t>(letters);
     key.after = text[letters];
     key.capital_before = is_ascii_upper(t.last_match_char);
-    m.slot = static_cast<int>(take_letters(key, text, letters) >> (64 - WordMemo::kSlotBits));
-    const bool known = holds(m.entries[m.slot], key);
+    const int pair = 2 * static_cast<int>(take_letters(key, text, letters) >> (64 - (WordMemo::kSlotBits - 1)));
+    Entry* const ways = &m.entries[pair];
     m.output_begin = t.output.chars.size();
     m.words_started = t.words_started;
-    if (!known) return {SpanOffer::Unknown, letters + 1};
-    return {SpanOffer::Known, letters + 1, m.entries[m.slot].note};
+    const int way = holds(ways[0], key) ? 0 : holds(ways[1], key) ? 1 : -1;
+    if (way < 0) {
+        m.slot = pair + (ways[0].letters == 0 ? 0 : ways[1].letters == 0 ? 1 : ways[0].recent ? 1 : 0);
+        return {SpanOffer::Unknown, letters + 1};
+    }
+    ways[way].recent = true;
+    ways[way ^ 1].recent = false;
+    m.slot = pair + way;
+    return {SpanOffer::Known, letters + 1, ways[way].note};
 }
 
 int give_word_span(const SpanQuestion& question) {
@@ -114,4 +121,6 @@ void word_span_done(bool clean, int start_condition, int note) {
     entry.note = static_cast<std::int16_t>(note);
     std::memcpy(entry.output, emitted.data(), entry.output_length);
     if (entry.began_anew) entry.syllables = t.syllables;
+    entry.recent = true;
+    m.entries[m.slot ^ 1].recent = false;
 }

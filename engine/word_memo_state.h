@@ -32,6 +32,7 @@ struct WordMemoEntry {
     std::uint8_t last_match_char = 0;
     std::uint8_t start_condition = 0;
     std::int16_t note = 0;  // the scanner's note on the span (SpanDone)
+    bool recent = false;    // used since the other entry of its pair was
     char output[kMaxOutput] = {};
     SyllableState syllables;
 };
@@ -40,10 +41,12 @@ struct WordMemo {
     static constexpr int kSlotBits = 16;
     static constexpr int kSlots = 1 << kSlotBits;
 
-    // kSlots entries (8 MB), the slot chosen by a hash of the key; allocated at the
-    // first use and emptied when the word tables, which the outputs come
-    // from, are built anew (table_builds tells). Zeroed memory is empty
-    // slots, so calloc's pages are touched only as slots fill.
+    // kSlots entries (8 MB) in pairs, the pair chosen by a hash of the key
+    // and a new key going into the pair's empty or less recent slot, so that
+    // a rare word does not push out a frequent one that shares its pair;
+    // allocated at the first use and emptied when the word tables, which the
+    // outputs come from, are built anew (table_builds tells). Zeroed memory
+    // is empty slots, so calloc's pages are touched only as slots fill.
     struct Release {
         void operator()(WordMemoEntry* entries) const { std::free(entries); }
     };
