@@ -27,20 +27,49 @@ using RuleAction = int (*)();
 using LengthFilter = std::uint64_t (*)(const char* text);
 
 // A rule set's shortcut over whole spans of text, given by a
-// "%span CONDITION TAKE DONE" line. At each position in CONDITION (never in
-// the plain walk) the scanner first calls TAKE, which answers kSpanDeclined
-// (the scanner matches there as usual), kSpanTaken (it has consumed text
-// itself) or a length n > 0: the scanner takes the matches of the next n
-// characters as usual and then calls DONE, true when they ended exactly
-// there without any input taken meanwhile (false when they did not, when
-// input was taken, which may move the text and pass output on, or when the
-// scan was cut short). What TAKE
-// consumes must be what those matches would give, which only the rule set
-// can tell; the scanner trusts it.
-constexpr int kSpanDeclined = 0;
-constexpr int kSpanTaken = -1;
-using SpanTake = int (*)();
-using SpanDone = void (*)(bool exact);
+// "%span CONDITION TAKE GIVE DONE" line: a memo of what the matches over a
+// word and the byte after it gave before. At each position in CONDITION
+// outside a span (never in the reference walk) where a word begins (a byte
+// of word_bytes) the scanner first asks TAKE
+// about the text there. TAKE declines, or names a span of n characters (a
+// word and the byte after it) that it knows or would record. The scanner
+// then runs its scan from there as usual, which reads on and refills as it
+// always does, and takes the span only when no candidate of that scan that
+// reaches past the span can be taken (a rule whose length filter rules it
+// out there is none). A known span it lets GIVE emit again, then moves past
+// it and sets the start condition GIVE returns. An unknown span it takes
+// match by match, then calls DONE with the start condition it left, a note
+// for TAKE to hand back with the span once known (a fact of the span's
+// text, which the scanner then need not find again), and whether the span
+// was clean: its matches ended exactly at its end, no
+// next chunk of input was taken since TAKE was asked (which passes the
+// output so far on), no action peeked past it, and every match
+// after the first started where the rule compiler found that no match can
+// read past the span's last byte (see WordSpanFacts). Only then does the
+// span depend on nothing but its own text and the state TAKE keys it on.
+struct SpanQuestion {
+    const char* text;  // from the current position; two NULs end the buffered text
+    int buffered;      // how many characters are buffered from there
+    const std::uint8_t* word_bytes;  // [256] 1 for a byte of a word (the head of the rule that opens one)
+    const std::uint8_t* end_bytes;   // [256] 1 for a byte that may end a word (that rule's trailing context)
+};
+enum class SpanOffer { Declined, Known, Unknown };
+// SpanAnswer::note for a span without one.
+constexpr int kNoSpanNote = -3;
+struct SpanAnswer {
+    SpanOffer offer = SpanOffer::Declined;
+    int length = 0;
+    int note = kNoSpanNote;  // for a known span, DONE's note when it was recorded
+};
+using SpanTake = SpanAnswer (*)(const SpanQuestion& question);
+using SpanGive = int (*)(const SpanQuestion& question);
+using SpanDone = void (*)(bool clean, int start_condition, int note);
+
+// Bits of CompiledRules::span_end_safe: a match in that start condition
+// that starts inside a word (after its first byte), or at the byte after
+// it, never reads past that byte.
+constexpr std::uint8_t kSpanSafeInside = 1;
+constexpr std::uint8_t kSpanSafeAtEnd = 2;
 
 // Set rules, bit i for set rule i; a rule set's further set rules are left
 // to the automaton.
@@ -52,6 +81,9 @@ constexpr std::int16_t kNoState = -1;
 // the scan's inner loop stops on it as on kNoState, so that it need not
 // look for loop states at every step.
 constexpr std::int16_t kLoopBack = -2;
+
+// In later_rule, for a state after which more than one rule can match.
+constexpr std::int16_t kSeveralRules = -1;
 
 struct CompiledRules {
     int rule_count;
@@ -81,6 +113,11 @@ struct CompiledRules {
     // owner_rule[s]: the rule with a length filter that alone can match
     // whole from state s on (in s and every state after it), else 0.
     const std::int16_t* owner_rule;  // [state_count]
+
+    // later_rule[s]: the rule that alone can match whole in the states after
+    // s (one character on or more); 0 when none can, kSeveralRules when more
+    // than one can.
+    const std::int16_t* later_rule;  // [state_count]
 
     // actions[r] runs rule r's action; kActionRejected when it ends in REJECT.
     const RuleAction* actions;  // [rule_count + 1] by rule number
@@ -113,10 +150,15 @@ struct CompiledRules {
     const std::uint8_t* other_transitions;  // [states * other_class_count]
     const std::uint8_t* other_first_step;   // [condition_count * 256]
 
-    // The span shortcut: its condition (-1 for none) and its two functions.
+    // The span shortcut: its condition (-1 for none), its three functions
+    // and the facts the rule compiler found for it.
     int span_condition;
     SpanTake span_take;
+    SpanGive span_give;
     SpanDone span_done;
+    const std::uint8_t* word_bytes;     // [256]
+    const std::uint8_t* end_bytes;      // [256]
+    const std::uint8_t* span_end_safe;  // [condition_count * 256] by the span's last byte
 };
 
 // Codes of the shortcut's steps: no transition, and a state that ends the
@@ -125,5 +167,8 @@ constexpr std::uint8_t kOtherNoTransition = 255;
 constexpr std::uint8_t kOtherEndsShortcut = 254;
 constexpr int kOtherMaxStates = 254;
 
-// Scans the whole input with these rules (the body of every yylex).
+// Scans the whole input with these rules: the engine the program runs (the
+// body of every yylex), and the reference walk it is held against (the
+// body of yylex_reference).
 int run_scanner(const CompiledRules& rules);
+int run_reference_scanner(const CompiledRules& rules);

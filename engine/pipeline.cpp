@@ -59,14 +59,16 @@ void pass_unconsumed_rest() {
 
 }  // namespace
 
-TranslationOutcome translate_chunks(TextSource& source, TextSink& sink) {
+TranslationOutcome translate_chunks(TextSource& source, TextSink& sink) { return translate_chunks_by(source, sink, yylex); }
+
+TranslationOutcome translate_chunks_by(TextSource& source, TextSink& sink, ScanFunction scan) {
     translation_state.scanner.stop_message = nullptr;
     refresh_word_tables();
     start_output(sink);
     start_input(&source);
 
     begin_word_start();
-    const bool stopped = yylex() == SCAN_STOPPED;
+    const bool stopped = scan() == SCAN_STOPPED;
 
     drain_output();
     translation_state.output_stage.pending_marker = 0;  // a marker that ends the output forms no code
@@ -77,14 +79,16 @@ TranslationOutcome translate_chunks(TextSource& source, TextSink& sink) {
     return stopped ? TranslationOutcome::ScannerLimit : TranslationOutcome::Complete;
 }
 
-TranslationOutcome translate_text(std::string& text) {
+TranslationOutcome translate_text(std::string& text) { return translate_text_by(text, yylex); }
+
+TranslationOutcome translate_text_by(std::string& text, ScanFunction scan) {
     text.resize(std::strlen(text.c_str()));  // the engine's text ends at its first NUL
     std::string result;
     result.reserve(text.size() + text.size() / 8 + 16);
     WholeText source(text);
     StringSink sink(result);
     translation_state.output.chars.reserve(2 * text.size() + 2);
-    const auto outcome = translate_chunks(source, sink);
+    const auto outcome = translate_chunks_by(source, sink, scan);
     translation_state.output.chars = ByteBuffer();
     text = std::move(result);
     return outcome;

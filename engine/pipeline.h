@@ -12,3 +12,11 @@
 // passes the untouched rest of the text on after the output so far. The
 // result is the same, byte for byte, however the text is cut into chunks.
 TranslationOutcome translate_chunks(TextSource& source, TextSink& sink);
+
+// translate_chunks and translate_text with another scan of the whole input
+// than yylex: yylex_reference, for the tests that hold the engine against
+// the reference walk.
+using ScanFunction = int (*)();
+TranslationOutcome translate_chunks_by(TextSource& source, TextSink& sink, ScanFunction scan);
+TranslationOutcome translate_text_by(std::string& text, ScanFunction scan);
+

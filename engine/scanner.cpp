@@ -1,44 +1,32 @@
-// The matching engine: runs a compiled rule set over the text of one
-// translation with lex semantics. It pulls the text line by line into the
-// fixed ScanBuffer, runs the start condition's automaton as far as it goes,
-// recording the state after every character, then walks that history back
-// to offer the candidates (longest whole match first, then rule number),
-// taking trailing context apart and continuing after a REJECT without
-// scanning anything twice. Nothing is allocated while matching. A rule set
-// may name a span shortcut of its own, which the scanner asks first (see
-// SpanTake in compiled_rules.h).
+// The matching engine's common ground: the ScanBuffer with its refills, the
+// current match (yytext, yyleng) and how a candidate is set up in it, the
+// fatal conditions, and peek_next_char. The two walks over a rule set stand
+// on it: the reference walk (scanner_reference.cpp), which is lex's
+// semantics and nothing more, and the engine the program runs
+// (scanner_fast.cpp), which adds its shortcuts.
 #include "scanner.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstdio>
 #include <cstring>
 
-#include "compiled_rules.h"
 #include "input_source.h"
 #include "output_stage.h"
+#include "scanner_parts.h"
 #include "translation_state.h"
 
 char yytext[YYLMAX];
 int yyleng = 0;
 
-namespace {
+const char kTokenTooLarge[] = "token too large, exceeds YYLMAX";
+const char kBufferOverflow[] = "input buffer overflow, can't enlarge buffer because scanner uses REJECT";
 
-constexpr char kTokenTooLarge[] = "token too large, exceeds YYLMAX";
-constexpr char kBufferOverflow[] = "input buffer overflow, can't enlarge buffer because scanner uses REJECT";
-
-// What scan_longest reports instead of a length.
-constexpr int kEndOfInput = -1;
-constexpr int kBufferFull = -2;
-
-ScannerState& scanner() { return translation_state.scanner; }
-
-void write_end_markers(ScannerState& s) {
+static void write_end_markers(ScannerState& s) {
     s.buffer[s.buffered] = '\0';
     s.buffer[s.buffered + 1] = '\0';
 }
 
-void empty_buffer(ScannerState& s) {
+void empty_scan_buffer(ScannerState& s) {
     s.run_state = -1;
     s.set_run_rule = -1;
     s.buffered = 0;
@@ -48,8 +36,6 @@ void empty_buffer(ScannerState& s) {
     write_end_markers(s);
 }
 
-// Moves the text from the first character of the current match to the
-// front of the buffer; what lay before it has been consumed.
 void keep_pending_text(ScannerState& s) {
     s.run_state = -1;  // positions move
     s.set_run_rule = -1;
@@ -61,15 +47,21 @@ void keep_pending_text(ScannerState& s) {
     write_end_markers(s);
 }
 
+// The next character of input comes from the source's next chunk, and the
+// output so far is passed on first (next_input_chunk): a span in which that
+// happens cannot be recorded from the output.
+static bool takes_next_chunk() { return translation_state.input_cursor == translation_state.input_end; }
+
 enum class Refill { Read, NothingMore, Overflow };
 
-// Brings in the next line (or SCAN_REFILL_MAX characters of a longer one).
-Refill refill(ScannerState& s) {
+// Brings in the next line (or SCAN_REFILL_MAX characters of a longer one)
+// after the pending text.
+static Refill refill_scan_buffer(ScannerState& s) {
     keep_pending_text(s);
     if (s.input_ended) return Refill::NothingMore;
     const int room = SCAN_BUFFER_TEXT - s.buffered - 1;
     if (room <= 0) return Refill::Overflow;
-    s.span_took_input = true;
+    if (takes_next_chunk()) s.span_clean = false;
     const int stored = input_next_line(s.buffer + s.buffered, std::min(room, SCAN_REFILL_MAX));
     s.buffered += stored;
     write_end_markers(s);
@@ -80,451 +72,46 @@ Refill refill(ScannerState& s) {
     return Refill::NothingMore;
 }
 
+int scan_stops_at(const CompiledRules& rules, int length, int state) {
+    auto& s = scanner();
+    if (s.match_start + length < s.buffered) return length;
+    // At the end markers: read on only if the automaton could go on.
+    if (length > 0 && !rules.has_transitions[state]) return length;
+    switch (refill_scan_buffer(s)) {
+        case Refill::Read: return kReadOn;
+        case Refill::Overflow: return kBufferFull;
+        case Refill::NothingMore: break;
+    }
+    return length == 0 ? kEndOfInput : length;
+}
+
 int stop_scan(const char* message) {
     auto& s = scanner();
     s.stop_message = message;
     s.unconsumed_after_stop = s.buffered - s.match_start;
     s.unconsumed_text.assign(s.buffer + s.match_start, static_cast<size_t>(s.unconsumed_after_stop));
-    empty_buffer(s);
+    empty_scan_buffer(s);
     return SCAN_STOPPED;
 }
 
-// The automaton has just gone from loop state `state` back to itself at
-// `entered_length`: the length at which its run ends, the last length in
-// that state, found without recording the states. The run is remembered,
-// so that a scan entering it again further on jumps to its end.
-int loop_run_end(const CompiledRules& rules, int state, int entered_length) {
-    auto& s = scanner();
-    const int entered = s.match_start + entered_length;
-    if (s.run_state == state && s.run_entry <= entered && entered <= s.run_end) return s.run_end - s.match_start;
-    const std::int16_t* const row = rules.transitions + static_cast<size_t>(state) * static_cast<size_t>(rules.class_count);
-    const auto* at = reinterpret_cast<const unsigned char*>(s.buffer) + entered + 1;
-    while (row[rules.class_of[*at]] == kLoopBack) ++at;
-    const int end = static_cast<int>(at - reinterpret_cast<const unsigned char*>(s.buffer));
-    if (end < s.buffered) {
-        s.run_state = state;
-        s.run_entry = entered;
-        s.run_end = end;
-    }
-    return end - s.match_start;
-}
-
-// Takes the loop state's run from `entered_length` to `end_length` as part
-// of the current scan: the first run inside the buffered text is kept as
-// the interval loop_from..loop_to, any other is written into the history.
-// Returns where the history's last entry now is.
-std::int16_t* take_loop_run(int state, int entered_length, int end_length) {
-    auto& s = scanner();
-    std::int16_t* const history = s.state_history;
-    if (s.loop_from == INT_MAX && s.match_start + end_length < s.buffered) {
-        s.loop_from = entered_length;
-        s.loop_to = end_length;
-        s.loop_state = state;
-    } else {
-        std::fill(history + entered_length + 1, history + end_length, static_cast<std::int16_t>(state));
-    }
-    history[end_length] = static_cast<std::int16_t>(state);
-    return history + end_length;
-}
-
-// Runs the automaton from the current position until it has no transition
-// for the next character; returns how many characters it took (their
-// states are in state_history[1..n], but for a loop state's run, see
-// take_loop_run), kEndOfInput or kBufferFull. The NUL end markers have no
-// transition, so the end of the buffered text costs no test in the inner
-// loop.
-int scan_longest(const CompiledRules& rules, int condition) {
-    auto& s = scanner();
-    const std::uint8_t* const class_of = rules.class_of;
-    const std::int16_t* const transitions = rules.transitions;
-    const bool jump_loop_runs = !s.plain_walk;
-    const size_t class_count = static_cast<size_t>(rules.class_count);
-    std::int16_t* const history = s.state_history;
-    int state = rules.start_state[condition];
-    history[0] = static_cast<std::int16_t>(state);
-    s.loop_from = INT_MAX;
-    s.loop_to = INT_MAX;
-    int length = 0;
-    for (;;) {
-        // A refill moves the text, so the position is taken anew after one.
-        const auto* const text = reinterpret_cast<const unsigned char*>(s.buffer + s.match_start);
-        const auto* at = text + length;
-        std::int16_t* recorded = history + length;
-        const std::int16_t* row = transitions + static_cast<size_t>(state) * class_count;
-        for (;;) {
-            std::int16_t next;
-            for (; (next = row[class_of[*at]]) >= 0; ++at) {
-                *++recorded = next;
-                row = transitions + static_cast<size_t>(next) * class_count;
-            }
-            if (next == kNoState) break;
-            // A loop state goes back to itself.
-            const std::int16_t loop_state = *recorded;
-            if (!jump_loop_runs) {
-                *++recorded = loop_state;
-                ++at;
-                continue;
-            }
-            const int entered = static_cast<int>(recorded - history);
-            const int end = loop_run_end(rules, loop_state, entered);
-            recorded = take_loop_run(loop_state, entered, end);
-            at = text + end;
-        }
-        length = static_cast<int>(recorded - history);
-        state = *recorded;
-        if (s.match_start + length < s.buffered) return length;
-        // At the end markers: read on only if the automaton could go on.
-        if (length > 0 && !rules.has_transitions[state]) return length;
-        switch (refill(s)) {
-            case Refill::Read: continue;
-            case Refill::Overflow: return kBufferFull;
-            case Refill::NothingMore: return length == 0 ? kEndOfInput : length;
-        }
-    }
-}
-
-// The state the scan was in after `length` characters.
-int state_after(int length) {
-    const auto& s = scanner();
-    return length >= s.loop_from && length <= s.loop_to ? s.loop_state : s.state_history[length];
-}
-
-// The shortest length in the same state as `length` in a loop state's run
-// that holds it; `length` itself outside such a run.
-int run_floor(int length) {
-    const auto& s = scanner();
-    return length >= s.loop_from && length <= s.loop_to ? s.loop_from : length;
-}
-
-bool head_ends_in(const CompiledRules& rules, int state, int rule) {
-    if (rule < 63) return (rules.head_end_mask[state] >> rule) & 1u;
-    const auto* begin = rules.high_head_ends + rules.high_head_begin[state];
-    const auto* end = rules.high_head_ends + rules.high_head_begin[state + 1];
-    return std::find(begin, end, rule) != end;
-}
-
-// The length of the head of trailing-context rule `rule` in a whole match
-// of `whole` characters: the nearest shorter length whose state carries
-// the rule's head end. The compiler makes head and context non-empty, so
-// there always is one.
-int head_length(const CompiledRules& rules, int rule, int whole) {
-    int length = whole - 1;
-    while (length > 1 && !head_ends_in(rules, state_after(length), rule)) length = run_floor(length) - 1;
-    return std::max(length, 1);
-}
-
-void set_up_match(int length) {
-    static_assert(SCAN_COPY_SLACK < YYLMAX);
-    auto& s = scanner();
-    // Most candidates are short; a copy of fixed size is far cheaper than
-    // one of the exact length, and what it copies past the match is cut off.
-    const char* const match = s.buffer + s.match_start;
-    if (length <= SCAN_COPY_SLACK) std::memcpy(yytext, match, SCAN_COPY_SLACK);
-    else std::memcpy(yytext, match, static_cast<size_t>(length));
-    yytext[length] = '\0';
-    yyleng = length;
-    s.match_length = length;
-}
-
-bool length_allowed(std::uint64_t lengths, int length) { return (lengths >> std::min(length, 63)) & 1u; }
-
-// The bits of the lengths 1 to n in a limit's mask.
-std::uint64_t lengths_up_to(int n) { return n >= 63 ? ~std::uint64_t{1} : (std::uint64_t{1} << (n + 1)) - 2; }
-
-// The longest length below `below` and not below `floor` that `lengths`
-// lets the limited rule be offered at (bit min(n, 63)); floor - 1 if none.
-int highest_allowed_length(std::uint64_t lengths, int below, int floor) {
-    if (below > 63) {
-        if ((lengths >> 63) & 1u) return below - 1;
-        below = 63;
-    }
-    const std::uint64_t allowed = lengths & ((std::uint64_t{1} << below) - 1);
-    if (allowed == 0) return floor - 1;
-    return std::max(63 - __builtin_clzll(allowed), floor - 1);
-}
-
-// The first time a rule with a length filter comes up at a position, its
-// filter becomes the position's limit: the rule is offered only at the
-// lengths at which its action may accept. Leaving out the others changes
-// nothing, since there the action would reject without any other effect.
-[[gnu::always_inline]] inline void limit_by_filter(const CompiledRules& rules, int rule) {
-    const LengthFilter filter = rules.length_filters[rule];
-    auto& s = scanner();
-    if (filter == nullptr || s.plain_walk) return;
-    s.limited_rule = rule;
-    s.limited_lengths = filter(s.buffer + s.match_start);
-}
-
-enum class Offered { Accepted, Rejected, TooLarge };
-
-// Offers `rule` at `length`, unless the position's limit rules the length
-// out; an accepted match is consumed.
-[[gnu::always_inline]] inline Offered offer(const CompiledRules& rules, int rule, int length) {
-    if (length >= YYLMAX) return Offered::TooLarge;
-    auto& s = scanner();
-    if (rule != s.limited_rule) limit_by_filter(rules, rule);
-    if (rule == s.limited_rule && !length_allowed(s.limited_lengths, length)) return Offered::Rejected;
-    set_up_match(length);
-    s.offered_rule = rule;
-    if (rules.actions[rule]() != kActionAccepted) return Offered::Rejected;
-    s.match_start += length;
-    return Offered::Accepted;
-}
-
-// No rule takes this character: it is copied, as lex's default rule does.
-void copy_unmatched_char() {
-    set_up_match(1);
-    copy_match();
-    scanner().match_start += 1;
-}
-
-// The bits of the lengths n and up (n > 0) in a limit's mask.
-std::uint64_t lengths_from(int n) { return n >= 63 ? std::uint64_t{1} << 63 : ~((std::uint64_t{1} << n) - 1); }
-
-// Where the scan ended in states a length-filtered rule owns, every
-// candidate from there down to the first such state is that rule, offered
-// at those lengths (at any shorter head length, for trailing context). When
-// its filter lets it accept at none of them, the walk would offer it there
-// only to reject it, with no other effect: it can start below them, with
-// the rule's limit in place as the first offer would have left it. A scan
-// of YYLMAX characters or more is left to the walk, whose first candidate
-// then stops the scan. Returns the length the walk starts at.
-int skip_owned_lengths(const CompiledRules& rules, int longest) {
-    auto& s = scanner();
-    const int owner = rules.owner_rule[state_after(longest)];
-    if (owner == 0 || s.plain_walk || longest >= YYLMAX) return longest;
-    int first = run_floor(longest);  // a loop run is one state
-    while (first > 1 && rules.owner_rule[state_after(first - 1)] == owner) first = run_floor(first - 1);
-    limit_by_filter(rules, owner);
-    const std::uint64_t offered = rules.trailing_context[owner] ? ~std::uint64_t{0} : lengths_from(first);
-    return (s.limited_lengths & offered) == 0 ? first - 1 : longest;
-}
-
-// Below `whole`, the lengths whose state offers the limited rule alone,
-// without trailing context, at a length its limit rules out: the walk would
-// offer nothing there, so it passes over them and goes on from the length
-// returned. In a loop state's run every length is that state, so the run's
-// ruled-out lengths are passed at once. Every length left is below YYLMAX:
-// the limit was set at a longer one, by an offer (which stops the scan at
-// YYLMAX) or before a walk of a scan shorter than that.
-int pass_ruled_out_lengths(const CompiledRules& rules, int whole) {
-    const auto& s = scanner();
-    const int rule = s.limited_rule;
-    if (rule == 0) return whole;
-    int length = whole - 1;
-    while (length > 0 && rules.lone_rule[state_after(length)] == rule) {
-        if (length >= s.loop_from && length <= s.loop_to) {
-            const int allowed = highest_allowed_length(s.limited_lengths, length + 1, s.loop_from);
-            if (allowed >= s.loop_from) return allowed + 1;
-            length = s.loop_from - 1;
-        } else {
-            if (length_allowed(s.limited_lengths, length)) break;
-            --length;
-        }
-    }
-    return length + 1;
-}
-
-// Offers the candidates of the scanned text in order until an action
-// accepts one; returns SCAN_STOPPED after a fatal condition, else 0.
-int take_match(const CompiledRules& rules, int longest) {
-    auto& s = scanner();
-    const std::int32_t* const candidate_begin = rules.candidate_begin;
-    const std::int16_t* const candidate_rules = rules.candidate_rules;
-    s.limited_rule = 0;
-    longest = skip_owned_lengths(rules, longest);
-    for (int whole = longest; whole > 0; --whole) {
-        const int state = state_after(whole);
-        const std::int16_t* const end = candidate_rules + candidate_begin[state + 1];
-        for (const std::int16_t* candidate = candidate_rules + candidate_begin[state]; candidate != end; ++candidate) {
-            const int rule = *candidate;
-            const int length = rules.trailing_context[rule] ? head_length(rules, rule, whole) : whole;
-            const Offered offered = offer(rules, rule, length);
-            if (offered == Offered::Accepted) return 0;
-            if (offered == Offered::TooLarge) return stop_scan(kTokenTooLarge);
-        }
-        whole = pass_ruled_out_lengths(rules, whole);
-    }
-    copy_unmatched_char();
-    return 0;
-}
-
-// ---- Set rules without the automaton ------------------------------------
-//
-// Inside a word nearly every position is taken by a set rule (rule 56 copies
-// a letter after rule 15 missed), and the full scan there costs a run of the
-// automaton to the end of the word and a walk back over every length. Where
-// the automaton of the other rules shows that no other rule can match, the
-// candidates are exactly the set rules' own: a repeating rule at every length
-// of its run, and at length one each set rule whose set holds the character.
-// The scanner offers them in the walk's order (longest first, then by rule
-// number) with the same limits, so no action can tell the difference.
-
-// How many characters the automaton of the other rules may take before the
-// shortcut leaves the position to the full scan: enough for the short
-// patterns that start inside words, few enough that a long run of one (such
-// as "ooo...") costs the shortcut little at each position.
-constexpr int kOtherRulesLookahead = 12;
-
-// True when no rule but the set rules can match at the current position: the
-// automaton of the other rules stops inside the buffered text, within
-// kOtherRulesLookahead characters, without a state where one matches whole.
-// At the end markers more text might go on matching, so that is no answer;
-// nor is a state that goes back to itself, so as not to take a word at a
-// word start twice.
-bool only_set_rules_match(const CompiledRules& rules, int condition) {
-    const auto& s = scanner();
-    const auto* const text = reinterpret_cast<const unsigned char*>(s.buffer);
-    const unsigned class_count = static_cast<unsigned>(rules.other_class_count);
-    int at = s.match_start;
-    const int limit = std::min(s.buffered, at + kOtherRulesLookahead);
-    unsigned state = rules.other_first_step[static_cast<unsigned>(condition) * 256 + text[at]];
-    if (state == kOtherNoTransition) return at < s.buffered;
-    if (state == kOtherEndsShortcut) return false;
-    ++at;
-    for (;;) {
-        const unsigned next = rules.other_transitions[state * class_count + rules.other_class_of[text[at]]];
-        if (next == kOtherNoTransition) return at < s.buffered;
-        if (next == kOtherEndsShortcut || ++at >= limit) return false;
-        state = next;
-    }
-}
-
-// The length of the run of set rule `index`'s bytes from the current
-// position; 0 when it reaches the end of the buffered text, where more text
-// may go on with it. The run is remembered, so that the scans from the
-// positions inside it find its end without reading it again.
-int set_rule_run(const CompiledRules& rules, int index) {
-    auto& s = scanner();
-    const int start = s.match_start;
-    if (s.set_run_rule != index || start < s.set_run_start || start >= s.set_run_end) {
-        const auto* const text = reinterpret_cast<const unsigned char*>(s.buffer);
-        const unsigned bit = 1u << index;
-        int end = start;
-        while ((rules.set_rules_of_byte[text[end]] & bit) != 0) ++end;  // a NUL end marker is in no set
-        if (end >= s.buffered) return 0;
-        s.set_run_rule = index;
-        s.set_run_start = start;
-        s.set_run_end = end;
-    }
-    return s.set_run_end - start;
-}
-
-// Takes the match at the current position without the automaton where only
-// set rules can match and at most one of them repeats; false, having offered
-// nothing, where it cannot tell (the full scan decides there). A repeating
-// rule whose limit rules out every length of its run is not offered at all:
-// the walk would offer it at no length.
-bool take_set_rule_match(const CompiledRules& rules, int condition) {
-    auto& s = scanner();
-    if (s.plain_walk) return false;
-    const unsigned char first = static_cast<unsigned char>(s.buffer[s.match_start]);
-    const unsigned matching = rules.set_rules_of_byte[first] & rules.set_rules_active[condition];
-    const unsigned repeating = matching & rules.set_rules_repeating;
-    if ((repeating & (repeating - 1)) != 0) return false;
-    if (!only_set_rules_match(rules, condition)) return false;
-    s.limited_rule = 0;
-    unsigned offered_at_one = matching;
-    if (repeating != 0) {
-        const int index = __builtin_ctz(repeating);
-        const int run = set_rule_run(rules, index);
-        if (run == 0 || run >= YYLMAX) return false;  // past the buffered text; a token too large
-        const int rule = rules.set_rule[index];
-        limit_by_filter(rules, rule);
-        if (s.limited_rule == rule && (s.limited_lengths & lengths_up_to(run)) == 0) {
-            offered_at_one &= ~repeating;  // the limit rules it out at every length of its run
-        } else {
-            for (int length = run; length > 1; --length) {
-                if (offer(rules, rule, length) == Offered::Accepted) return true;
-                if (s.limited_rule == rule) length = highest_allowed_length(s.limited_lengths, length, 2) + 1;
-            }
-        }
-    }
-    for (unsigned left = offered_at_one; left != 0; left &= left - 1)
-        if (offer(rules, rules.set_rule[__builtin_ctz(left)], 1) == Offered::Accepted) return true;
-    copy_unmatched_char();
-    return true;
-}
-
-int current_condition(const CompiledRules& rules) {
-    // One unsigned compare: a negative condition is above every count.
-    const int condition = scanner().start_condition;
-    return static_cast<unsigned>(condition) < static_cast<unsigned>(rules.condition_count) ? condition : INITIAL;
-}
-
-// scan_and_take_match's answer when the scan goes on.
-constexpr int kScanGoesOn = 1;
-
-// The full scan from the current position and the walk over its
-// candidates: kScanGoesOn, or what run_scanner returns at the end of the
-// input or after a fatal condition.
-int scan_and_take_match(const CompiledRules& rules, int condition) {
-    const int longest = scan_longest(rules, condition);
+int scan_outcome(int longest) {
     if (longest == kEndOfInput) {
-        empty_buffer(scanner());  // the next scan starts clean, whatever this text was
+        empty_scan_buffer(scanner());  // the next scan starts clean, whatever this text was
         return 0;
     }
     if (longest == kBufferFull) return stop_scan(kBufferOverflow);
-    return take_match(rules, longest) == SCAN_STOPPED ? SCAN_STOPPED : kScanGoesOn;
-}
-
-// Asks the span shortcut at the current position, outside a span: true
-// when it has consumed text; a span it asks for begins.
-bool take_span_shortcut(const CompiledRules& rules) {
-    auto& s = scanner();
-    const int span = rules.span_take();
-    if (span == kSpanTaken) return true;
-    if (span > 0) {
-        s.span_end = s.match_start + span;
-        s.span_took_input = false;
-    }
-    return false;
-}
-
-// The span in hand is over: the shortcut learns whether its matches ended
-// exactly at its end, without input taken meanwhile.
-void end_span(const CompiledRules& rules, bool exact) {
-    scanner().span_end = kNoSpan;
-    rules.span_done(exact);
-}
-
-}  // namespace
-
-int run_scanner(const CompiledRules& rules) {
-    auto& s = scanner();
-    for (;;) {
-        const int condition = current_condition(rules);
-        if (condition == rules.span_condition && s.span_end == kNoSpan && !s.plain_walk && take_span_shortcut(rules)) continue;
-        if (!take_set_rule_match(rules, condition)) {
-            const int outcome = scan_and_take_match(rules, condition);
-            if (outcome != kScanGoesOn) {
-                if (s.span_end != kNoSpan) end_span(rules, false);
-                return outcome;
-            }
-        }
-        if (s.match_start >= s.span_end) end_span(rules, s.match_start == s.span_end && !s.span_took_input);
-    }
+    return kScanGoesOn;
 }
 
 void begin_word_start() { scanner().start_condition = WORD_START; }
 
-bool scanner_read_on() { return refill(scanner()) != Refill::Overflow; }
-
-void scanner_limit_rule(std::uint64_t lengths) {
-    auto& s = scanner();
-    if (s.plain_walk) return;
-    // Every limit of the rule at this position holds, so they combine.
-    if (s.limited_rule != s.offered_rule) s.limited_lengths = ~std::uint64_t{0};
-    s.limited_rule = s.offered_rule;
-    s.limited_lengths &= lengths;
-}
-
 int peek_next_char() {
     auto& s = scanner();
     const int at = s.match_start + s.match_length;
+    if (at >= s.span_end) s.span_clean = false;
     if (at < s.buffered) return static_cast<unsigned char>(s.buffer[at]);
     if (s.input_ended) return END_OF_INPUT;
-    s.span_took_input = true;
+    if (takes_next_chunk()) s.span_clean = false;
     const int c = input_next_char();
     if (c == END_OF_INPUT) return END_OF_INPUT;
     // Stored where the next refill would have put it. A full buffer first

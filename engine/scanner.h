@@ -12,13 +12,6 @@
 #include "scanner_state.h"
 #include "translation_state.h"
 
-// The current match, as rule actions and the emitting operations see it.
-// Actions may shorten yytext in place; yyleng keeps the match's length.
-// They stand on their own, as in lex, so that every action reaches them at
-// a fixed address.
-extern char yytext[YYLMAX];
-extern int yyleng;
-
 // Sets the start condition to WORD_START; called right before every scan.
 void begin_word_start();
 
@@ -41,18 +34,13 @@ inline void copy_match() { emit_prefix(yytext, yyleng); }
 // end of the text.
 int peek_next_char();
 
-// For a span shortcut (see SpanTake in compiled_rules.h) whose reading has
-// reached the end of the buffered text where a scan from the current
-// position would read on: brings in more text just as that scan would. The
-// pending text moves to the front of the buffer (match_start becomes 0),
-// and when no more comes the input counts as ended. False when the buffer
-// is full, which that scan would report.
-bool scanner_read_on();
-
 // Scans the whole input with the program's rule set. Returns 0 at the end
 // of the input, SCAN_STOPPED after a fatal condition (its message kept for
 // last_scanner_message).
 int yylex();
+// The same by the reference walk, which the tests and fuzzers hold yylex
+// against: lex's semantics without any shortcut.
+int yylex_reference();
 
 // After SCAN_STOPPED: how many of the characters already taken from
 // input_next_char the scan did not consume, counting from the first

@@ -74,15 +74,20 @@ struct ScannerState {
     // Where the span that the rule set's span shortcut asked the scanner to
     // take ends (see SpanTake); kNoSpan outside one.
     int span_end = kNoSpan;
-    // Input was taken since the span began: the text may have moved and the
-    // output may have been passed on.
-    bool span_took_input = false;
-    // On, the scanner records every state, takes no set-rule shortcut,
-    // offers every candidate and ignores length filters and
-    // scanner_limit_rule: the plain walk the tests hold the jumps, the
-    // shortcut and the limits against.
-    bool plain_walk = false;
-
+    // Nothing has happened since the span began that makes it depend on more
+    // than its own text, or passes its output on: no peek past it, no match
+    // where one may read past it, no next chunk of input taken.
+    bool span_clean = false;
+    // The span's note for the shortcut (SpanDone): the automaton's state at
+    // the span's end, or kNoState where the scan at its start ended inside it.
+    int span_note = 0;
     // The state reached after each character scanned for the current match.
     std::int16_t state_history[STATE_HISTORY_SIZE] = {};
 };
+
+// The current match, as rule actions and the emitting operations see it.
+// Actions may shorten yytext in place; yyleng keeps the match's length.
+// They stand on their own, as in lex, so that every action reaches them at
+// a fixed address.
+extern char yytext[YYLMAX];
+extern int yyleng;

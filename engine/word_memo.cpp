@@ -1,8 +1,6 @@
 // The word memo: looking a word up, giving it again and recording it.
 #include "word_memo.h"
 
-#include <algorithm>
-#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -10,139 +8,47 @@
 #include <string_view>
 
 #include "case_emit.h"
-#include "compiled_rules.h"
-#include "scanner.h"
 #include "stress.h"
 #include "translation_state.h"
-#include "word_tables.h"
 
 namespace {
 
 using Entry = WordMemoEntry;
 
-// What the memo tells apart in a byte, as bits: the rules' {LETTER}, {WS}
-// and {DELIM}, and the delimiters after which a word is memoized, those
-// that rule 55 alone matches in WORD_START and IN_WORD alike.
-enum ByteKind : std::uint8_t { kLetter = 1, kWhiteSpace = 2, kDelimiter = 4, kSpanEnd = 8 };
-
-constexpr std::array<std::uint8_t, 256> kByteKinds = [] {
-    std::array<std::uint8_t, 256> kinds{};
-    const auto mark = [&](std::string_view bytes, ByteKind kind) {
-        for (const char c : bytes) kinds[static_cast<unsigned char>(c)] |= kind;
-    };
-    mark("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", kLetter);
-    mark(" \t\n\r", kWhiteSpace);
-    mark(" \t\n\r!\"&'()+,-./:;<=>?^_", kDelimiter);
-    mark(" \t\n\r!\"(),./:;=>?_+", kSpanEnd);
-    return kinds;
-}();
-
-bool is(unsigned char c, ByteKind kind) { return (kByteKinds[c] & kind) != 0; }
-
 WordMemo& memo() { return translation_state.word_memo; }
 
-// The text from the current position on.
-const unsigned char* match_text() {
-    const auto& s = translation_state.scanner;
-    return reinterpret_cast<const unsigned char*>(s.buffer + s.match_start);
-}
-
-// Where the run of `kind` bytes from `at` (counted from the current
-// position) ends; where it reaches the end of the buffered text, more is
-// read as a scan from the current position would. -1 when the buffer is
-// full.
-int run_end_reading_on(int at, ByteKind kind) {
-    const auto& s = translation_state.scanner;
-    for (;;) {
-        const unsigned char* const text = match_text();
-        while (is(text[at], kind)) ++at;
-        if (s.match_start + at < s.buffered || s.input_ended) return at;
-        if (!scanner_read_on()) return -1;
-    }
-}
-
-// Before white space a scan from a word start reads on, over the white
-// space, the next word and the character after it, for rule 11 (and rule
-// 16 after "den"); where that reaches the end of the buffered text the memo
-// reads on as far, so that the text is buffered as that scan would leave
-// it. True when rule 11 is not offered: it does not match, or its filter
-// rules the length out, and its match is not so long that offering it
-// would stop the scan (YYLMAX). The filter reads no further than the next
-// word's first letter, so it can be asked before the rest of that word is
-// read; and it rules out every length when no double word begins like the
-// word.
-bool white_space_leaves_span_alone(int letters, bool begins_like_double_word) {
-    const auto& s = translation_state.scanner;
-    const unsigned char* const word = match_text();
-    if (letters == 3 && (word[0] | 0x20) == 'd' && word[1] == 'e' && word[2] == 'n') return false;
-    const int second_word = is(word[letters + 1], kLetter) ? letters + 1 : run_end_reading_on(letters, kWhiteSpace);
-    if (second_word < 0) return false;
-    const std::uint64_t lengths =
-        begins_like_double_word
-            ? two_word_lengths_that_may_hold(translation_state.double_words, reinterpret_cast<const char*>(match_text()))
-            : 0;
-    // The next word ends in the buffered text, before its last character
-    // when that is no letter, and so within fewer than YYLMAX characters.
-    if (lengths == 0 && s.buffered - s.match_start < YYLMAX && !is(static_cast<unsigned char>(s.buffer[s.buffered - 1]), kLetter))
-        return true;
-    const int after_second = run_end_reading_on(second_word, kLetter);
-    if (after_second < 0) return false;
-    if (after_second == second_word || !is(match_text()[after_second], kDelimiter)) return true;
-    return after_second < YYLMAX && ((lengths >> std::min(after_second, 63)) & 1u) == 0;
-}
-
 bool holds(const Entry& entry, const Entry& key) {
-    return entry.letters == key.letters && entry.capital_before == key.capital_before && entry.text[0] == key.text[0] &&
-           entry.text[1] == key.text[1] && entry.text[2] == key.text[2];
+    return entry.letters == key.letters && entry.after == key.after && entry.capital_before == key.capital_before &&
+           entry.text[0] == key.text[0] && entry.text[1] == key.text[1] && entry.text[2] == key.text[2];
 }
 
-// Takes the n letters at `text` into the key's words and returns their
-// hash. It reads whole words of eight bytes: the scan buffer holds the
-// delimiter and slack after the letters.
+// The low n bytes of a word of eight (0 < n < 8).
+std::uint64_t low_bytes(std::uint64_t word, int n) { return word & ((std::uint64_t{1} << (8 * n)) - 1); }
+
+// Takes the n letters at `text` (0 < n <= kMaxLetters) into the key's
+// words and returns the key's hash. It reads whole words of eight bytes:
+// the scan buffer holds the byte after the letters and slack.
 std::uint64_t take_letters(Entry& key, const unsigned char* text, int n) {
     static_assert(Entry::kTextWords == 3);
-    std::uint64_t hash = static_cast<std::uint64_t>(n);
+    std::uint64_t words[Entry::kTextWords] = {};
+    std::memcpy(&words[0], text, 8);
+    if (n < 8) {
+        words[0] = low_bytes(words[0], n);
+    } else if (n > 8) {
+        std::memcpy(&words[1], text + 8, 8);
+        if (n < 16) {
+            words[1] = low_bytes(words[1], n - 8);
+        } else if (n > 16) {
+            std::memcpy(&words[2], text + 16, 8);
+            if (n < 24) words[2] = low_bytes(words[2], n - 16);
+        }
+    }
+    std::uint64_t hash = static_cast<std::uint64_t>(n) | std::uint64_t{key.after} << 8;
     for (int i = 0; i < Entry::kTextWords; ++i) {
-        const int left = n - 8 * i;
-        std::uint64_t word = 0;
-        if (left > 0) std::memcpy(&word, text + 8 * i, 8);
-        if (left < 8) word &= left <= 0 ? 0 : (std::uint64_t{1} << (8 * left)) - 1;
-        key.text[i] = word;
-        hash = (hash ^ word) * 0x9E3779B97F4A7C15u;
+        key.text[i] = words[i];
+        hash = (hash ^ words[i]) * 0x9E3779B97F4A7C15u;
     }
     return hash;
-}
-
-// What the scanner would have left: the word's output and syllables, then
-// rule 55's: the delimiter emitted, matched last, and WORD_START.
-void give_again(const Entry& entry, const unsigned char* text) {
-    auto& t = translation_state;
-    const unsigned char after = text[entry.letters];
-    t.output.chars.append_short<Entry::kMaxOutput>(entry.output, entry.output_length);
-    t.output.chars.push(static_cast<char>(after));
-    t.last_stored_char = after;
-    if (entry.began_anew) {
-        t.syllables = entry.syllables;
-    } else {
-        advance_syllables_over_text(reinterpret_cast<const char*>(text), entry.letters);
-    }
-    t.last_match_char = after;
-    t.scanner.match_start += entry.letters + 1;
-}
-
-// At a word start rule 55 alone matches each of these delimiters: it copies
-// it, takes it as the last character matched and stays in WORD_START. A run
-// of them is copied at once.
-int copy_delimiters(const unsigned char* text) {
-    if (!is(text[0], kSpanEnd)) return kSpanDeclined;
-    int n = 1;
-    while (is(text[n], kSpanEnd)) ++n;  // the NUL after the buffered text is none
-    auto& t = translation_state;
-    t.output.chars.append(reinterpret_cast<const char*>(text), static_cast<size_t>(n));
-    t.last_stored_char = text[n - 1];
-    t.last_match_char = text[n - 1];
-    t.scanner.match_start += n;
-    return kSpanTaken;
 }
 
 void empty_memo() {
@@ -154,57 +60,67 @@ void empty_memo() {
 
 }  // namespace
 
-int take_word_span() {
+SpanAnswer take_word_span(const SpanQuestion& question) {
     auto& t = translation_state;
-    if ((t.trace_rules | t.trace_lines | t.trace_syllables) != 0) return kSpanDeclined;
-    // At the end of the buffered text the scan would bring in the next line
-    // first.
-    if (t.scanner.match_start == t.scanner.buffered && !t.scanner.input_ended && !scanner_read_on()) return kSpanDeclined;
-    const unsigned char* text = match_text();
-    if (!is(text[0], kLetter)) return copy_delimiters(text);
-    if (t.last_stored_char == '^') return kSpanDeclined;
+    if ((t.trace_rules | t.trace_lines | t.trace_syllables) != 0 || t.last_stored_char == '^') return {};
+    const auto* const text = reinterpret_cast<const unsigned char*>(question.text);
+    if (!question.word_bytes[text[0]]) return {};
     int letters = 1;
-    while (is(text[letters], kLetter) && letters <= Entry::kMaxLetters) ++letters;
-    if (letters > Entry::kMaxLetters || !is(text[letters], kSpanEnd)) return kSpanDeclined;
+    while (question.word_bytes[text[letters]])
+        if (++letters > Entry::kMaxLetters) return {};
+    // The byte after the word must be buffered (a NUL end marker is no end byte).
+    if (!question.end_bytes[text[letters]]) return {};
 
     auto& m = memo();
     if (!m.entries || m.table_builds != t.table_builds) empty_memo();
     Entry& key = m.recording;
     key.letters = static_cast<std::uint8_t>(letters);
-    key.capital_before = is_ascii_upper(t.last_match_char);
-    const int slot = static_cast<int>(take_letters(key, text, letters) >> (64 - WordMemo::kSlotBits));
-    const Entry& entry = m.entries[slot];
-    const bool known = holds(entry, key);
-    key.begins_like_double_word = known ? entry.begins_like_double_word
-                                        : may_begin_a_key(t.double_words, reinterpret_cast<const char*>(text));
-    if (is(text[letters], kWhiteSpace) ? !white_space_leaves_span_alone(letters, key.begins_like_double_word)
-                                       : t.scanner.match_start + letters + 1 >= t.scanner.buffered)
-        return kSpanDeclined;
-    text = match_text();  // reading on may have moved it
-    if (known) {
-        give_again(entry, text);
-        return kSpanTaken;
-    }
     key.after = text[letters];
-    m.slot = slot;
+    key.capital_before = is_ascii_upper(t.last_match_char);
+    const int pair = 2 * static_cast<int>(take_letters(key, text, letters) >> (64 - (WordMemo::kSlotBits - 1)));
+    Entry* const ways = &m.entries[pair];
     m.output_begin = t.output.chars.size();
     m.words_started = t.words_started;
-    return letters + 1;
+    const int way = holds(ways[0], key) ? 0 : holds(ways[1], key) ? 1 : -1;
+    if (way < 0) {
+        m.slot = pair + (ways[0].letters == 0 ? 0 : ways[1].letters == 0 ? 1 : ways[0].recent ? 1 : 0);
+        return {SpanOffer::Unknown, letters + 1};
+    }
+    ways[way].recent = true;
+    ways[way ^ 1].recent = false;
+    m.slot = pair + way;
+    return {SpanOffer::Known, letters + 1, ways[way].note};
 }
 
-void word_span_done(bool exact) {
+int give_word_span(const SpanQuestion& question) {
+    auto& t = translation_state;
+    const Entry& entry = memo().entries[memo().slot];
+    t.output.chars.append_short<Entry::kMaxOutput>(entry.output, entry.output_length);
+    t.last_stored_char = static_cast<unsigned char>(entry.output[entry.output_length - 1]);
+    if (entry.began_anew) {
+        t.syllables = entry.syllables;
+    } else {
+        advance_syllables_over_text(question.text, entry.letters);
+    }
+    t.last_match_char = entry.last_match_char;
+    return entry.start_condition;
+}
+
+void word_span_done(bool clean, int start_condition, int note) {
     auto& m = memo();
     const auto& t = translation_state;
+    if (!clean) return;
     const std::string_view emitted = t.output.chars.view().substr(m.output_begin);
-    // The span ends with rule 55's copy of the delimiter, which the memo
-    // gives from the text.
-    if (!exact || emitted.empty() || emitted.back() != static_cast<char>(m.recording.after) ||
-        emitted.size() - 1 > static_cast<size_t>(Entry::kMaxOutput))
-        return;
+    if (emitted.empty() || emitted.size() > static_cast<size_t>(Entry::kMaxOutput)) return;
     Entry& entry = m.entries[m.slot];
     entry = m.recording;
     entry.began_anew = t.words_started != m.words_started;
-    entry.output_length = static_cast<std::uint8_t>(emitted.size() - 1);
+    entry.output_length = static_cast<std::uint8_t>(emitted.size());
+    entry.last_match_char = static_cast<std::uint8_t>(t.last_match_char);
+    entry.start_condition = static_cast<std::uint8_t>(start_condition);
+    entry.note = static_cast<std::int16_t>(note);
     std::memcpy(entry.output, emitted.data(), entry.output_length);
     if (entry.began_anew) entry.syllables = t.syllables;
+    entry.recent = true;
+    m.entries[m.slot ^ 1].recent = false;
 }

@@ -1,6 +1,6 @@
-// The word memo's state: what a word and the character after it gave
-// before, by their text, and the word being recorded. Data only; the
-// operations are in word_memo.h.
+// The word memo's state: what a word and the byte after it gave before, by
+// their text, and the span being recorded. Data only; the operations are in
+// word_memo.h.
 #pragma once
 
 #include <cstddef>
@@ -14,35 +14,39 @@ struct WordMemoEntry {
     static constexpr int kMaxLetters = 24;
     static constexpr int kMaxOutput = 40;
 
-    // The key: the word's letters and whether the last character matched
-    // before the word was a capital. Which delimiter follows (the span
-    // takes it too) changes only its own copy.
+    // The key: the word's letters, the byte after them and whether the last
+    // character matched before the word was a capital.
     static constexpr int kTextWords = kMaxLetters / 8;
     std::uint8_t letters = 0;  // 0 for an empty slot
+    std::uint8_t after = 0;
     bool capital_before = false;
     std::uint64_t text[kTextWords] = {};  // the letters in memory order, then zeros
 
-    std::uint8_t after = 0;                // while recording: the delimiter
-    bool begins_like_double_word = false;  // some double word begins like the word
-
-    // What the span gave: its output, and the syllable state after it.
-    // When the whole-word lookup hit, the syllables are those before it
-    // walked over the letters (began_anew false, `syllables` unused).
+    // What the span gave: its output, the last character it matched and the
+    // start condition it left, and the syllable state after it. When the
+    // word's syllables were not set up anew (a whole-word hit), they are
+    // those before it walked over the letters (began_anew false,
+    // `syllables` unused).
     bool began_anew = false;
     std::uint8_t output_length = 0;
+    std::uint8_t last_match_char = 0;
+    std::uint8_t start_condition = 0;
+    std::int16_t note = 0;  // the scanner's note on the span (SpanDone)
+    bool recent = false;    // used since the other entry of its pair was
     char output[kMaxOutput] = {};
     SyllableState syllables;
 };
 
 struct WordMemo {
-    static constexpr int kSlotBits = 14;
+    static constexpr int kSlotBits = 16;
     static constexpr int kSlots = 1 << kSlotBits;
 
-    // kSlots entries (2 MB), the slot chosen by a hash of the letters;
-    // allocated at the first use and emptied when the word tables, which
-    // the outputs come from, are built anew (table_builds tells). Zeroed
-    // memory is empty slots, so calloc's pages are touched only as slots
-    // fill.
+    // kSlots entries (8 MB) in pairs, the pair chosen by a hash of the key
+    // and a new key going into the pair's empty or less recent slot, so that
+    // a rare word does not push out a frequent one that shares its pair;
+    // allocated at the first use and emptied when the word tables, which the
+    // outputs come from, are built anew (table_builds tells). Zeroed memory
+    // is empty slots, so calloc's pages are touched only as slots fill.
     struct Release {
         void operator()(WordMemoEntry* entries) const { std::free(entries); }
     };

@@ -7,14 +7,16 @@
 // - a text without letters, accent markers and directives comes back as it
 //   was, but for its trailing white space, when no trace switch is on;
 // - the same text translated again from the same state, by the scanner's
-//   plain walk (no jumps over runs, no length filters, no set-rule
-//   shortcut), comes out the same: the shortcuts change nothing, and nothing
-//   of one scan (a scanner stop in particular) leaks into the next.
+//   reference walk (lex's semantics without any shortcut: no jumps over
+//   runs, no length filters, no set-rule or span shortcut), comes out the
+//   same: the shortcuts change nothing, and nothing of one scan (a scanner
+//   stop in particular) leaks into the next.
 // Texts with a long run of letters are passed over (has_slow_letter_run).
 #include <array>
 #include <cstring>
 
 #include "fuzz_support.h"
+#include "scanner.h"
 
 namespace {
 
@@ -26,11 +28,10 @@ ByteCounts count_bytes(std::string_view text) {
     return counts;
 }
 
-std::string translate_from(uint8_t trace_bits, bool plain_walk, const std::string& input, TranslationOutcome& outcome) {
+std::string translate_from(uint8_t trace_bits, bool reference_walk, const std::string& input, TranslationOutcome& outcome) {
     reset_engine_state(trace_bits);
-    translation_state.scanner.plain_walk = plain_walk;
     std::string text = input;
-    outcome = translate_text(text);
+    outcome = translate_text_by(text, reference_walk ? yylex_reference : yylex);
     return text;
 }
 
@@ -83,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TranslationOutcome again_outcome;
     const auto again = translate_from(trace_bits, true, input, again_outcome);
     FUZZ_REQUIRE(again == output && again_outcome == outcome,
-                 "the plain walk's translation differs\ntext:   %s\nfirst:  %s\nplain:  %s", printable(text).c_str(),
+                 "the reference walk's translation differs\ntext:   %s\nfirst:  %s\nreference: %s", printable(text).c_str(),
                  printable(output).c_str(), printable(again).c_str());
     return 0;
 }

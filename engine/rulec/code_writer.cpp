@@ -132,19 +132,17 @@ bool is_loop_state(const Automaton& a, const std::vector<std::int16_t>& lone_rul
     return false;
 }
 
-// For each state from which one rule alone can still match whole (there or
-// in any state it leads to), when that rule has a length filter: the rule;
-// 0 for every other state. Every state after such a state belongs to the
-// same rule, so from the first of them on a scan can offer only that rule.
-std::vector<std::int16_t> owner_rules(const Automaton& a, const RuleLists& candidates, const RulesFile& file) {
-    constexpr int kSeveral = -1;
-    // 0 while no rule is known to match from the state, then the rule, or kSeveral.
+// What rules_matching_from knows of a state after it learns `more` of one.
+int joined_rules(int known, int more) { return known == 0 || known == more ? more : more == 0 ? known : kSeveralRules; }
+
+// For each state, the rules that can match whole there or in any state it
+// leads to: 0 for none, the rule when there is one, else kSeveralRules.
+std::vector<int> rules_matching_from(const Automaton& a, const RuleLists& candidates) {
     std::vector<int> only(static_cast<size_t>(a.state_count), 0);
-    const auto joined = [](int known, int more) { return known == 0 || known == more ? more : more == 0 ? known : kSeveral; };
     const auto& [candidate_begin, candidate_rules] = candidates;
     for (int state = 0; state < a.state_count; ++state)
         for (std::int32_t i = candidate_begin[state]; i < candidate_begin[state + 1]; ++i)
-            only[static_cast<size_t>(state)] = joined(only[static_cast<size_t>(state)], candidate_rules[static_cast<size_t>(i)]);
+            only[static_cast<size_t>(state)] = joined_rules(only[static_cast<size_t>(state)], candidate_rules[static_cast<size_t>(i)]);
     for (bool changed = true; changed;) {
         changed = false;
         for (int state = 0; state < a.state_count; ++state) {
@@ -152,19 +150,41 @@ std::vector<std::int16_t> owner_rules(const Automaton& a, const RuleLists& candi
             for (int c = 0; c < a.class_count; ++c) {
                 const int next = a.transitions[static_cast<size_t>(state * a.class_count + c)];
                 if (next < 0) continue;
-                const int joined_rule = joined(known, only[static_cast<size_t>(next)]);
-                changed |= joined_rule != known;
-                known = joined_rule;
+                const int joined = joined_rules(known, only[static_cast<size_t>(next)]);
+                changed |= joined != known;
+                known = joined;
             }
         }
     }
+    return only;
+}
+
+// For each state from which one rule alone can still match whole (there or
+// in any state it leads to), when that rule has a length filter: the rule;
+// 0 for every other state. Every state after such a state belongs to the
+// same rule, so from the first of them on a scan can offer only that rule.
+std::vector<std::int16_t> owner_rules(const Automaton& a, const std::vector<int>& matching_from, const RulesFile& file) {
     std::vector<bool> filtered(file.rules.size() + 1);
     for (const auto& rule : file.rules) filtered[static_cast<size_t>(rule.number)] = !rule.length_filter.empty();
     std::vector<std::int16_t> owner(static_cast<size_t>(a.state_count), 0);
     for (int state = 0; state < a.state_count; ++state)
-        if (const int rule = only[static_cast<size_t>(state)]; rule > 0 && filtered[static_cast<size_t>(rule)])
+        if (const int rule = matching_from[static_cast<size_t>(state)]; rule > 0 && filtered[static_cast<size_t>(rule)])
             owner[static_cast<size_t>(state)] = static_cast<std::int16_t>(rule);
     return owner;
+}
+
+// For each state, the rules that can match whole in the states after it
+// (one character on or more), as rules_matching_from tells them.
+std::vector<std::int16_t> later_rules(const Automaton& a, const std::vector<int>& matching_from) {
+    std::vector<std::int16_t> later(static_cast<size_t>(a.state_count), 0);
+    for (int state = 0; state < a.state_count; ++state) {
+        int known = 0;
+        for (int c = 0; c < a.class_count; ++c)
+            if (const int next = a.transitions[static_cast<size_t>(state * a.class_count + c)]; next >= 0)
+                known = joined_rules(known, matching_from[static_cast<size_t>(next)]);
+        later[static_cast<size_t>(state)] = static_cast<std::int16_t>(known);
+    }
+    return later;
 }
 
 // Per state, bit r for each rule r among the entries of its accepting list
@@ -218,7 +238,9 @@ void write_tables(SourceWriter& w, const ScannerSource& source) {
     for (const bool t : source.trailing_context) trailing.push_back(t ? 1 : 0);
     w.array("constexpr std::uint8_t kTrailingContext[]", trailing);
     w.array("constexpr std::int16_t kLoneRule[]", lone_rule);
-    w.array("constexpr std::int16_t kOwnerRule[]", owner_rules(a, candidates, source.file));
+    const std::vector<int> matching_from = rules_matching_from(a, candidates);
+    w.array("constexpr std::int16_t kOwnerRule[]", owner_rules(a, matching_from, source.file));
+    w.array("constexpr std::int16_t kLaterRule[]", later_rules(a, matching_from));
     w.array("constexpr std::uint64_t kHeadEndMask[]", rule_masks(a, [](int entry) { return -entry; }));
     const auto [high_begin, high_rules] = high_head_ends(a);
     w.array("constexpr std::int32_t kHighHeadBegin[]", high_begin);
@@ -288,6 +310,16 @@ void write_set_rule_tables(SourceWriter& w, const ScannerSource& source) {
     w.line("");
 }
 
+// What the span shortcut relies on, as the compiler found it.
+void write_word_span_tables(SourceWriter& w, const ScannerSource& source) {
+    static_assert(kSpanSafeInside == kSafeInside && kSpanSafeAtEnd == kSafeAtEnd);
+    const auto& facts = source.word_spans;
+    w.array("constexpr std::uint8_t kWordBytes[256]", std::vector<int>(facts.word_bytes.begin(), facts.word_bytes.end()));
+    w.array("constexpr std::uint8_t kEndBytes[256]", std::vector<int>(facts.end_bytes.begin(), facts.end_bytes.end()));
+    w.array("constexpr std::uint8_t kSpanEndSafe[]", std::vector<int>(facts.end_safe.begin(), facts.end_safe.end()));
+    w.line("");
+}
+
 std::string action_name(int rule) { return "rule_action_" + std::to_string(rule); }
 
 // One function per action, so the engine calls an action directly.
@@ -336,14 +368,15 @@ void write_rule_set(SourceWriter& w, const ScannerSource& source) {
     w.line("    " + std::to_string(a.class_count) + ",  // character classes");
     w.line("    " + std::to_string(a.state_count) + ",  // states");
     w.line("    kClassOf, kTransitions, kHasTransitions, kStartState,");
-    w.line("    kCandidateBegin, kCandidateRules, kTrailingContext, kLoneRule, kOwnerRule, kActions,");
+    w.line("    kCandidateBegin, kCandidateRules, kTrailingContext, kLoneRule, kOwnerRule, kLaterRule, kActions,");
     w.line("    kLengthFilters, kHeadEndMask, kHighHeadBegin, kHighHeadEnds,");
     w.line("    kSetRule, kSetRulesOfByte, kSetRulesActive, kSetRulesRepeating,");
     w.line("    " + std::to_string(source.shortcut.class_count) + ",  // character classes of the other rules");
     w.line("    kOtherClassOf, kOtherTransitions, kOtherFirstStep,");
     const auto& span = source.file.span;
-    if (span.condition < 0) w.line("    -1, nullptr, nullptr,  // no span shortcut");
-    else w.line("    " + std::to_string(span.condition) + ", " + span.take + ", " + span.done + ",  // the span shortcut");
+    if (span.condition < 0) w.line("    -1, nullptr, nullptr, nullptr,  // no span shortcut");
+    else w.line("    " + std::to_string(span.condition) + ", " + span.take + ", " + span.give + ", " + span.done + ",  // the span shortcut");
+    w.line("    kWordBytes, kEndBytes, kSpanEndSafe,");
     w.line("};");
 }
 
@@ -365,6 +398,7 @@ std::string generate_scanner_source(const ScannerSource& source) {
     w.line("");
     write_tables(w, source);
     write_set_rule_tables(w, source);
+    write_word_span_tables(w, source);
     write_actions(w, source);
     write_length_filters(w, source);
     write_rule_set(w, source);
@@ -372,6 +406,7 @@ std::string generate_scanner_source(const ScannerSource& source) {
     w.line("}  // namespace");
     w.line("");
     w.line("int yylex() { return run_scanner(kRules); }");
+    w.line("int yylex_reference() { return run_reference_scanner(kRules); }");
     if (!source.file.epilogue.empty())
         w.from_rules_file(source.file.epilogue, source.file.epilogue_line, source.rules_path);
     return w.take();

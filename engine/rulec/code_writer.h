@@ -9,6 +9,7 @@
 #include "automaton.h"
 #include "rules_file.h"
 #include "set_rules.h"
+#include "word_spans.h"
 
 struct ScannerSource {
     const RulesFile& file;
@@ -16,6 +17,7 @@ struct ScannerSource {
     const SetRuleSplit& split;
     const ShortcutAutomaton& shortcut;  // of split.other_rules
     const std::vector<bool>& trailing_context;  // by rule number, [0] unused
+    const WordSpanFacts& word_spans;
     std::string rules_path;   // for #line, so faults in actions point into the rules file
     std::string output_path;
 };

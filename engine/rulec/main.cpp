@@ -13,6 +13,7 @@
 #include "automaton.h"
 #include "code_writer.h"
 #include "rules_file.h"
+#include "word_spans.h"
 
 namespace {
 
@@ -81,7 +82,8 @@ int main(int argc, char** argv) {
         const Automaton automaton = build_automaton(patterns, condition_count);
         const SetRuleSplit split = split_set_rules(patterns);
         const ShortcutAutomaton shortcut = shortcut_automaton(build_automaton(split.other_rules, condition_count));
-        write_file(output_path, generate_scanner_source({file, automaton, split, shortcut, trailing_context,
+        const WordSpanFacts word_spans = word_span_facts(patterns, automaton, file.span.condition);
+        write_file(output_path, generate_scanner_source({file, automaton, split, shortcut, trailing_context, word_spans,
                                                          rules_path, output_path}));
     } catch (const CompileError& error) {
         std::cerr << rules_path << ":" << error.line << ": error: " << error.what() << "\n";

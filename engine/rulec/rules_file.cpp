@@ -154,7 +154,7 @@ private:
         }
     }
 
-    // "%span CONDITION TAKE DONE": a declared condition and two function names.
+    // "%span CONDITION TAKE GIVE DONE": a declared condition and three function names.
     void read_span_shortcut(std::string_view rest) {
         if (file_.span.condition >= 0) fail("two %span lines");
         std::vector<std::string> words;
@@ -165,11 +165,11 @@ private:
             if (end > pos) words.emplace_back(rest.substr(pos, end - pos));
             pos = end;
         }
-        if (words.size() != 3 || !is_function_name(words[1]) || !is_function_name(words[2]))
-            fail("%span needs a start condition and the names of two functions");
+        if (words.size() != 4 || !std::all_of(words.begin() + 1, words.end(), [](const std::string& w) { return is_function_name(w); }))
+            fail("%span needs a start condition and the names of three functions");
         const auto found = std::find(file_.conditions.begin(), file_.conditions.end(), words[0]);
         if (found == file_.conditions.end()) fail("%span: unknown start condition '" + words[0] + "'");
-        file_.span = {static_cast<int>(found - file_.conditions.begin()), words[1], words[2]};
+        file_.span = {static_cast<int>(found - file_.conditions.begin()), words[1], words[2], words[3]};
     }
 
     void add_definition(std::string_view line) {

@@ -24,11 +24,12 @@ struct RuleSource {
     std::string length_filter;
 };
 
-// From a "%span CONDITION TAKE DONE" line: the rule set's span shortcut
+// From a "%span CONDITION TAKE GIVE DONE" line: the rule set's span shortcut
 // (see SpanTake in compiled_rules.h).
 struct SpanShortcutSource {
     int condition = -1;  // -1 for none
     std::string take;
+    std::string give;
     std::string done;
 };
 

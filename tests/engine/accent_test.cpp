@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "pipeline.h"
+#include "scanner.h"
 #include "translate.h"
 #include "translation_state.h"
 #include "word_tables.h"
@@ -20,6 +21,12 @@ namespace {
 
 std::string translated(std::string text) {
     EXPECT_EQ(translate_text(text), TranslationOutcome::Complete);
+    return text;
+}
+
+// By the engine the program runs (yylex), or by the reference walk.
+std::string translated_by(std::string text, bool fast) {
+    EXPECT_EQ(translate_text_by(text, fast ? yylex : yylex_reference), TranslationOutcome::Complete);
     return text;
 }
 
@@ -210,8 +217,8 @@ TEST_F(AccentTest, UserWordsComeBeforeTheBuiltInLists) {
 // 15 passes over its lengths of 20 and more after a miss at such a length.
 // None of it may change a byte: random texts of long letter runs and of
 // Dutch words and word pairs, with user part words of 20 letters and more,
-// with short ones, and without, against the plain walk.
-TEST_F(AccentTest, RunJumpsGiveWhatThePlainWalkGives) {
+// with short ones, and without, against the reference walk.
+TEST_F(AccentTest, RunJumpsGiveWhatTheReferenceWalkGives) {
     std::mt19937 random(20261216);
     const auto long_keys = pair_list({{"abababababababababababab", "lang", true},
                                       {"aaaaaaaaaaaaaaaaaaaaaaaa", "a24", true},
@@ -246,8 +253,7 @@ TEST_F(AccentTest, RunJumpsGiveWhatThePlainWalkGives) {
         for (const bool jump : {true, false}) {
             reset_translation_state();
             if (with_keys) set_user_word_source([&] { return keys; });
-            translation_state.scanner.plain_walk = !jump;
-            results[jump] = translated(text);
+            results[jump] = translated_by(text, jump);
         }
         ASSERT_EQ(results[true], results[false]) << text;
     }
@@ -257,9 +263,9 @@ TEST_F(AccentTest, RunJumpsGiveWhatThePlainWalkGives) {
 // from the word memo, when it has seen them before. Nothing may change a
 // byte: sequences of texts in one state (so the memo and the syllable state
 // carry over), of words that repeat in every neighbourhood the memo must
-// tell apart or leave alone, against the plain walk, which never asks the
+// tell apart or leave alone, against the reference walk, which never asks the
 // memo; the user words change between texts now and then.
-TEST_F(AccentTest, WordMemoGivesWhatThePlainWalkGives) {
+TEST_F(AccentTest, WordMemoGivesWhatTheReferenceWalkGives) {
     std::mt19937 random(1612);
     const char* const words[] = {
         "naar", "Naar", "NAAR", "zo", "Zo", "b", "uien", "water", "Water", "ouder", "boven", "kopje", "parken",
@@ -287,11 +293,10 @@ TEST_F(AccentTest, WordMemoGivesWhatThePlainWalkGives) {
         std::vector<std::string> results[2];
         for (const bool memo : {true, false}) {
             reset_translation_state();
-            translation_state.scanner.plain_walk = !memo;
             for (size_t i = 0; i < texts.size(); ++i) {
                 const bool with_user_words = (user_word_texts >> i) & 1u;
                 set_user_word_source([&, with_user_words] { return with_user_words ? user_words : nullptr; });
-                results[memo].push_back(translated(texts[i]));
+                results[memo].push_back(translated_by(texts[i], memo));
             }
         }
         for (size_t i = 0; i < texts.size(); ++i) ASSERT_EQ(results[true][i], results[false][i]) << texts[i];
@@ -316,8 +321,7 @@ TEST_F(AccentTest, WordMemoLeavesAloneWhatItCannotGive) {
         for (const bool memo : {true, false}) {
             reset_translation_state();
             set_user_word_source([&] { return user_words; });
-            translation_state.scanner.plain_walk = !memo;
-            results[memo] = translated(text);
+            results[memo] = translated_by(text, memo);
         }
         EXPECT_EQ(results[true], results[false]) << text;
     }
@@ -335,9 +339,8 @@ TEST_F(AccentTest, WordMemoReadsOnAsTheScanWould) {
         TranslationOutcome outcomes[2];
         for (const bool memo : {true, false}) {
             reset_translation_state();
-            translation_state.scanner.plain_walk = !memo;
             results[memo] = "naar woord woord\n" + text;  // the memo knows the word before
-            outcomes[memo] = translate_text(results[memo]);
+            outcomes[memo] = translate_text_by(results[memo], memo ? yylex : yylex_reference);
         }
         EXPECT_EQ(outcomes[true], outcomes[false]);
         EXPECT_EQ(results[true], results[false]);

@@ -103,10 +103,10 @@ TEST(RuleCompiler, BadDefinitionsAndSections) {
         {"D\n%%\n", ":1: error: definition D has no pattern"},
         {"D [ab] c\n%%\n", ":1: error: text after the pattern of definition D: 'c'"},
         {"%s A\n", ":1: error: no %% before the rules"},
-        {"%span INITIAL f\n%%\n", ":1: error: %span needs a start condition and the names of two functions"},
-        {"%span INITIAL f 2g\n%%\n", ":1: error: %span needs a start condition and the names of two functions"},
-        {"%span NOWHERE f g\n%%\n", ":1: error: %span: unknown start condition 'NOWHERE'"},
-        {"%span INITIAL f g\n%span INITIAL f g\n%%\n", ":2: error: two %span lines"},
+        {"%span INITIAL f g\n%%\n", ":1: error: %span needs a start condition and the names of three functions"},
+        {"%span INITIAL f g 2h\n%%\n", ":1: error: %span needs a start condition and the names of three functions"},
+        {"%span NOWHERE f g h\n%%\n", ":1: error: %span: unknown start condition 'NOWHERE'"},
+        {"%span INITIAL f g h\n%span INITIAL f g h\n%%\n", ":2: error: two %span lines"},
     };
     const auto output = scratch_dir() / "rulec_test.cpp";
     for (const auto& c : cases) {
@@ -128,13 +128,13 @@ TEST(RuleCompiler, GoodRulesFileCompiles) {
 // out, and with it every mention of its functions.
 TEST(RuleCompiler, SpanShortcutIsLeftOutOnRequest) {
     const auto output = scratch_dir() / "rulec_test.cpp";
-    const std::string rules = "%s WORD_START\n%span WORD_START take_it done_with_it\n%%\na copy_match();\n";
+    const std::string rules = "%s WORD_START\n%span WORD_START take_it give_it done_with_it\n%%\na copy_match();\n";
     for (const bool without : {false, true}) {
         const CompilerRun run = compile(rules, output, without ? "--without-span" : "");
         ASSERT_EQ(run.status, 0) << run.messages;
         std::ifstream in(output);
         const std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        EXPECT_EQ(source.find("1, take_it, done_with_it,") == std::string::npos, without);
+        EXPECT_EQ(source.find("1, take_it, give_it, done_with_it,") == std::string::npos, without);
         EXPECT_EQ(source.find("take_it") == std::string::npos, without);
     }
 }

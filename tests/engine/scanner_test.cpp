@@ -29,14 +29,17 @@ bool offer(int rule) {
     return accepted;
 }
 
-int probe_span_take() {
-    const auto& s = translation_state.scanner;
-    const std::string_view text(s.buffer + s.match_start, static_cast<size_t>(s.buffered - s.match_start));
-    probe.span_asked += text.empty() ? '$' : text[0];  // $: the end of the buffered text
+SpanAnswer probe_span_take(const SpanQuestion& question) {
+    const std::string_view text(question.text, static_cast<size_t>(question.buffered));
+    probe.span_asked += text[0];
     return probe.span_take(text);
 }
 
-void probe_span_done(bool exact) { probe.span_exact.push_back(exact); }
+int probe_span_give(const SpanQuestion& question) {
+    return probe.span_give(std::string_view(question.text, static_cast<size_t>(question.buffered)));
+}
+
+void probe_span_done(bool clean, int, int) { probe.span_clean.push_back(clean); }
 
 namespace {
 
@@ -53,14 +56,14 @@ struct Scan {
 
 // One scan of `text` as translate_text runs it, without the pipeline's
 // appended space, accent pass and trimming.
-Scan scan_text(const std::string& text) {
+Scan scan_text(const std::string& text, ScanFunction scan = yylex) {
     auto& s = translation_state;
     probe.offers.clear();
     s.output.chars.clear();
     s.input_begin = s.input_cursor = text.data();
     s.input_end = text.data() + text.size();
     begin_word_start();
-    const int status = yylex();
+    const int status = scan();
     s.input_begin = s.input_cursor = s.input_end = nullptr;
     return {status, std::exchange(s.output.chars, std::string())};
 }
@@ -398,14 +401,14 @@ TEST_F(ScannerTest, ScannerLimitGivesOutputSoFarAndTheUntouchedRest) {
 // over the lengths that offer the limited rule alone where its filter rules
 // it out (rule 15's, with trailing context, never). Random texts (runs
 // across refills, at and past the match and buffer limits, in every
-// condition) with random answers must see the offers of the plain walk but
+// condition) with random answers must see the offers of the reference walk but
 // for those the filters rule out (the answers reject rules 1, 2 and 15
 // there), with the same read-ahead and peeks.
-TEST_F(ScannerTest, JumpsOverLetterRunsOfferWhatThePlainWalkOffers) {
+TEST_F(ScannerTest, JumpsOverLetterRunsOfferWhatTheReferenceWalkOffers) {
     std::mt19937 random(161226);
     const char* const pieces[] = {"ab", "er", "a", "b", "c", "aab", "aabc", " ", "\n", ";", ".", "<x", ">", "@", "42", "mn", "ko", "7", "1234567", "\377\377"};
     // Long runs only where the filter lets every length from 63 on through:
-    // the plain walk offers rule 2 at every length the filter rules out.
+    // the reference walk offers rule 2 at every length the filter rules out.
     const auto random_text = [&](bool long_runs) {
         std::string text;
         for (int i = static_cast<int>(random() % 40); i > 0; --i) {
@@ -455,13 +458,11 @@ TEST_F(ScannerTest, JumpsOverLetterRunsOfferWhatThePlainWalkOffers) {
                 const unsigned said = (static_cast<unsigned>(rule * 7919 + yyleng * 31 + yytext[0]) ^ salt) * 2654435761u;
                 return allowed(rule, yyleng) && (said >> 16) % 3 == 0;
             };
-            translation_state.scanner.plain_walk = plain;
             translation_state.scanner.stop_message = nullptr;
-            const Scan scan = scan_text(text);
+            const Scan scan = scan_text(text, plain ? yylex_reference : yylex);
             const std::string message = last_scanner_message();
             results[plain] = {scan.status, scan.output, probe.offers, message};
         }
-        translation_state.scanner.plain_walk = false;
         std::vector<Offer> plain_offers;
         for (const auto& o : results[true].offers)
             if (allowed(o.rule, static_cast<int>(o.text.size()))) plain_offers.push_back(o);
@@ -482,46 +483,59 @@ TEST_F(ScannerTest, JumpsOverLetterRunsOfferWhatThePlainWalkOffers) {
 
 // ---- The span shortcut -----------------------------------------------------
 
-// In WORD_START the rule set's span shortcut is asked first: it may decline,
-// consume text itself, or have the scanner take a span and hear whether its
-// matches ended exactly at its end with no input taken meanwhile. Within a
-// span and in the plain walk it is not asked.
+// In WORD_START, where a word begins, the rule set's span shortcut is asked
+// first: it may decline,
+// name a span it knows, which it then gives again, or one for the scanner
+// to take and tell it whether the span stayed clean. Within a span and in
+// the reference walk it is not asked.
 TEST_F(ScannerTest, SpanShortcutIsAskedInItsConditionAndHearsHowSpansEnd) {
     accept_only({kLetters, kAnyChar});
-    probe.span_take = [](std::string_view text) { return text.starts_with("ab") ? 4 : text.starts_with("de") ? 1 : 0; };
-    Scan scan = scan_text(" ab c de\nfg");
-    EXPECT_EQ(taken(), (std::vector<std::string>{"16: ", "2:ab", "16: ", "2:c", "16: ", "2:de", "16:\n", "2:fg"}));
-    EXPECT_EQ(probe.span_exact, (std::vector<bool>{true, false}));  // "de" runs past a span of 1
-    // Never inside a span; $ is the end of the buffered text, where each
-    // scan starts and the input ends.
-    EXPECT_EQ(probe.span_asked, "$a d\nf$");
-    EXPECT_EQ(scan.output, " ab c de\nfg");
+    const auto unknown = [](int length) { return SpanAnswer{SpanOffer::Unknown, length}; };
+    probe.span_take = [&](std::string_view text) { return text.starts_with("ab") ? unknown(3) : text.starts_with("de") ? unknown(1) : SpanAnswer{}; };
+    Scan scan = scan_text(" ab; c de\nfg");
+    EXPECT_EQ(taken(), (std::vector<std::string>{"16: ", "2:ab", "16:;", "16: ", "2:c", "16: ", "2:de", "16:\n", "2:fg"}));
+    // No span for "de": the scan from there offers rule 2 past a span of 1.
+    EXPECT_EQ(probe.span_clean, (std::vector<bool>{true}));
+    // Only where a word begins, never inside a span.
+    EXPECT_EQ(probe.span_asked, "acdf");
+    EXPECT_EQ(scan.output, " ab; c de\nfg");
 
-    // A span across the refill at a line end ends at its place in the moved
-    // text, but not exactly: input was taken.
-    probe = ScannerProbe();
-    accept_only({kAnyChar});
-    probe.span_take = [](std::string_view text) { return text.starts_with(".") ? 3 : 0; };
-    scan_text(" a.\nb c");
-    EXPECT_EQ(probe.span_exact, (std::vector<bool>{false}));
-    EXPECT_EQ(probe.span_asked, "$a. c$");
+    // Not clean: a span whose last byte a match inside it may read past
+    // (rule 1 reads on over "b c" from the "b"), and one an action peeks
+    // past. No span where the scan at its start takes input (which may pass
+    // output on).
+    const std::pair<const char*, std::vector<bool>> cases[] = {{" ab c.", {false}}, {" ab;c.", {false}}, {" ab\nc", {}}};
+    for (const auto& [text, clean] : cases) {
+        probe = ScannerProbe();
+        accept_only({kAnyChar});
+        probe.peek_in_every_action = text[3] == ';';
+        probe.span_take = [&](std::string_view text) { return text.starts_with("ab") ? unknown(3) : SpanAnswer{}; };
+        scan_text(text);
+        EXPECT_EQ(probe.span_clean, clean) << text;
+    }
 
-    // Text the shortcut consumes itself is no candidate of any rule.
+    // A known span is given again and passed over in the condition it names.
     probe = ScannerProbe();
-    probe.span_take = [](std::string_view text) {
-        if (!text.starts_with("ab")) return kSpanDeclined;
+    probe.span_take = [](std::string_view text) { return text.starts_with("ab") ? SpanAnswer{SpanOffer::Known, 2} : SpanAnswer{}; };
+    probe.span_give = [](std::string_view) {
         emit_string("XY");
-        translation_state.scanner.match_start += 2;
-        return kSpanTaken;
+        return IN_WORD;
     };
     scan = scan_text(" ab cd.");
     EXPECT_EQ(scan.output, " XY cd.");
+    ASSERT_GE(probe.offers.size(), 2u);
     for (const auto& o : probe.offers) EXPECT_EQ(o.text.find_first_of("ab"), std::string::npos) << o.text;
+    EXPECT_EQ(probe.offers[1].condition, IN_WORD);
+
+    // Unless a candidate of the scan from there reaches past it: rule 1 over
+    // "ab cd;" may be taken.
+    probe = ScannerProbe();
+    probe.span_take = [](std::string_view text) { return text.starts_with("ab") ? SpanAnswer{SpanOffer::Known, 2} : SpanAnswer{}; };
+    scan = scan_text("ab cd;");
+    EXPECT_EQ(describe(probe.offers.front()), "1:ab cd");
 
     probe = ScannerProbe();
-    translation_state.scanner.plain_walk = true;
-    scan_text("ab cd.");
-    translation_state.scanner.plain_walk = false;
+    scan_text("ab cd.", yylex_reference);
     EXPECT_TRUE(probe.span_asked.empty());
 }
 

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "compiled_rules.h"
+
 struct Offer {
     int rule;
     std::string text;  // yytext as the action saw it
@@ -28,18 +30,21 @@ struct ScannerProbe {
     std::uint64_t run_lengths = ~std::uint64_t{0};
     std::uint64_t digit_lengths = ~std::uint64_t{0};
     // The span shortcut in WORD_START: what it answers, by the text from the
-    // position it is asked at (kSpanDeclined unless the test says otherwise),
+    // position it is asked at (declining unless the test says otherwise),
+    // what it gives again for a known span (the start condition it leaves),
     // the character it was asked at each time, and how each span ended.
-    std::function<int(std::string_view text)> span_take = [](std::string_view) { return 0; };
+    std::function<SpanAnswer(std::string_view text)> span_take = [](std::string_view) { return SpanAnswer{}; };
+    std::function<int(std::string_view text)> span_give = [](std::string_view) { return 1; };
     std::string span_asked;
-    std::vector<bool> span_exact;
+    std::vector<bool> span_clean;
 };
 
 extern ScannerProbe probe;
 
-// The span shortcut's two functions, as the rule set names them.
-int probe_span_take();
-void probe_span_done(bool exact);
+// The span shortcut's three functions, as the rule set names them.
+SpanAnswer probe_span_take(const SpanQuestion& question);
+int probe_span_give(const SpanQuestion& question);
+void probe_span_done(bool clean, int start_condition, int note);
 
 // Called first by every action: records the candidate and answers whether
 // the action may take it (otherwise it rejects).

@@ -206,6 +206,30 @@ TEST_F(StreamTest, SameAsTheWholeTextOnLongMixedTexts) {
     }
 }
 
+// The word memo records a word from the output it gave, which is passed on
+// when the next chunk of input is taken: a word first seen where the scan
+// takes the next chunk (at a chunk's end, where the scan from a line's last
+// word reads on into the next line) must not be recorded, in either
+// encoding (a decoded chunk may come in the same memory as the one before).
+// Lines of words first seen at their ends, seen again further on.
+TEST_F(StreamTest, WordsFirstSeenAtChunkEndsAsTheWholeText) {
+    for (const bool windows_1252 : {false, true}) {
+        std::string text;
+        for (int line = 0; text.size() < 300'000; ++line) {
+            std::string word;
+            for (int n = line; n > 0; n /= 26) word.push_back(static_cast<char>('a' + n % 26));
+            text += (windows_1252 ? "caf\xE9 de " : "caf\xC3\xA9 de ") + word + "er\n";
+            if (line % 3 == 0) text += "en " + word + "en\n";
+        }
+        reset_translation_state();
+        TranslationOutcome outcome{};
+        const std::string expected = whole_file_translation(text, outcome);
+        reset_translation_state();
+        const auto got = streamed(text, {4093, 65536});
+        ASSERT_TRUE(got.output == expected) << (windows_1252 ? "Windows-1252" : "UTF-8");
+    }
+}
+
 // An input whose bytes changed between the two reads: what was valid UTF-8
 // when the encoding was decided keeps being read as UTF-8, and a byte that
 // no longer forms a character goes on as its Windows-1252 character.
