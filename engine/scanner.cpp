@@ -7,7 +7,6 @@
 #include "scanner.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 
 #include "input_source.h"
