@@ -12,6 +12,8 @@
 #include "accent_fixture.h"
 #include "builtin_words.h"
 #include "case_emit.h"
+#include "input_source.h"
+#include "pipeline.h"
 
 // Allocation that fails on demand: the countdown reaching zero makes that
 // allocation throw std::bad_alloc.
@@ -402,3 +404,41 @@ TEST_F(WordTablesTest, ChainsByLettersKeepEveryLengthThatHolds) {
 }
 
 }  // namespace
+
+// Out of memory in the middle of a scan (the output's taker throws while a
+// chunk is passed on), the text is dropped whole and nothing of it reaches
+// the next translation, whichever chunk it failed at.
+TEST_F(WordTablesTest, RunningOutOfMemoryInAScanLeavesNothingForTheNext) {
+    class Lines final : public TextSource {
+    public:
+        bool next_chunk(const char*& begin, const char*& end) override {
+            if (given_++ == 40) return false;
+            begin = line_.data();
+            end = line_.data() + line_.size();
+            return true;
+        }
+
+    private:
+        std::string_view line_ = "Ik ga naar het water, de kat is koud.\n";
+        int given_ = 0;
+    };
+    class FailingSink final : public TextSink {
+    public:
+        explicit FailingSink(int puts_left) : puts_left_(puts_left) {}
+        bool put(const char*, size_t) override {
+            if (puts_left_-- == 0) throw std::bad_alloc();
+            return true;
+        }
+
+    private:
+        int puts_left_;
+    };
+    for (int fail_at = 0; fail_at < 30; fail_at += 3) {
+        Lines source;
+        FailingSink sink(fail_at);
+        EXPECT_THROW((void)translate_chunks(source, sink), std::bad_alloc);
+        std::string next = "water";
+        EXPECT_EQ(translate_text(next), TranslationOutcome::Complete);
+        EXPECT_EQ(next, "wat\xE2h") << "failed at put " << fail_at;
+    }
+}
