@@ -5,8 +5,6 @@
 // crossing into the caller.
 #include "flerp.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -17,7 +15,6 @@
 #include <string>
 
 #include "descriptor_translation.h"
-#include "file_identity.h"
 #include "profile_store.h"
 #include "read_file.h"
 #include "translate.h"
@@ -78,12 +75,6 @@ std::optional<Told> set_up_words(flerp_words words, const char* word_file) {
     if (!installed_words || installed_words->choice != choice) install_words(std::move(choice));
     auto& installed = *installed_words;
     if (!installed.cache) return std::nullopt;
-    // stat on the name as given: no path to build on every call.
-    struct stat status;
-    const auto& read_as = installed.cache->read_as();
-    if (read_as && ::stat(installed.choice.file.c_str(), &status) == 0 && identity_of(status) == *read_as) {
-        return std::nullopt;
-    }
     installed.pairs = installed.cache->pairs();
     if (installed.pairs || words != FLERP_WORDS_FILE) return std::nullopt;
     // The pairs are null only when the file could not be read: read it
