@@ -5,8 +5,6 @@
 // crossing into the caller.
 #include "flerp.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -17,7 +15,6 @@
 #include <string>
 
 #include "descriptor_translation.h"
-#include "file_identity.h"
 #include "profile_store.h"
 #include "read_file.h"
 #include "translate.h"
@@ -78,12 +75,6 @@ std::optional<Told> set_up_words(flerp_words words, const char* word_file) {
     if (!installed_words || installed_words->choice != choice) install_words(std::move(choice));
     auto& installed = *installed_words;
     if (!installed.cache) return std::nullopt;
-    // stat on the name as given: no path to build on every call.
-    struct stat status;
-    const auto& read_as = installed.cache->read_as();
-    if (read_as && ::stat(installed.choice.file.c_str(), &status) == 0 && identity_of(status) == *read_as) {
-        return std::nullopt;
-    }
     installed.pairs = installed.cache->pairs();
     if (installed.pairs || words != FLERP_WORDS_FILE) return std::nullopt;
     // The pairs are null only when the file could not be read: read it
@@ -158,8 +149,11 @@ Told scanner_told(flerp_result result, std::string message) {
     return {result, result == FLERP_SCANNER_LIMIT ? std::string(last_scanner_message()) : std::move(message), 0};
 }
 
+// With the errno of the read or write that failed, for the caller.
 Told descriptor_told(DescriptorResult streamed) {
-    return scanner_told(c_result(streamed.status), std::move(streamed.message));
+    Told told = scanner_told(c_result(streamed.status), std::move(streamed.message));
+    told.error = streamed.error;
+    return told;
 }
 
 }  // namespace
@@ -187,13 +181,7 @@ flerp_result flerp_translate(const char* text, size_t length, flerp_words words,
 
 flerp_result flerp_translate_fd(int input, int output, flerp_words words, const char* word_file) {
     if (input < 0 || output < 0 || !words_valid(words, word_file)) return finish({FLERP_BAD_ARGUMENT, {}, 0});
-    return translate_locked(words, word_file, [&] {
-        auto streamed = translate_descriptor(input, output);
-        const int error = streamed.error;
-        auto told = descriptor_told(std::move(streamed));
-        told.error = error;
-        return told;
-    });
+    return translate_locked(words, word_file, [&] { return descriptor_told(translate_descriptor(input, output)); });
 }
 
 flerp_result flerp_translate_stream(int input, int output, flerp_encoding encoding, flerp_words words,
@@ -203,13 +191,7 @@ flerp_result flerp_translate_stream(int input, int output, flerp_encoding encodi
         return finish({FLERP_BAD_ARGUMENT, {}, 0});
     }
     const auto file_encoding = encoding == FLERP_ENCODING_UTF8 ? FileEncoding::Utf8 : FileEncoding::Windows1252;
-    return translate_locked(words, word_file, [&] {
-        auto streamed = translate_descriptor_as(input, output, file_encoding);
-        const int error = streamed.error;
-        auto told = descriptor_told(std::move(streamed));
-        told.error = error;
-        return told;
-    });
+    return translate_locked(words, word_file, [&] { return descriptor_told(translate_descriptor_as(input, output, file_encoding)); });
 }
 
 void flerp_free(char* result) { std::free(result); }

@@ -11,9 +11,9 @@
 // goes to Rarideve.bak beside the real file (a symlink is followed and stays
 // a link), is written in full and flushed, then renamed over the file, and
 // the folder is flushed: files/replace_file.h, told never to write in place,
-// as readers take no lock: the file is only ever replaced whole. Rarideve.bak exists only while a writer holds the lock, so
-// one found there is left from a killed writer; it is never read, only
-// removed.
+// as readers take no lock: the file is only ever replaced whole.
+// Rarideve.bak exists only while a writer holds the lock, so one found there
+// is left from a killed writer; it is never read, only removed.
 //
 // The file is read as any file a user can point the programs at
 // (read_file.h): a folder, FIFO or device there is refused at once, and so
@@ -50,9 +50,9 @@ ResultOf<FileBytes> read_profile(const std::filesystem::path& file);
 // such file", a file the user may not write ("PATH: the file is
 // read-only"), a FIFO, device or folder in its place, a lock still held by
 // another after `patience` (lock_busy()), a failed change or a failed write
-// leaves the file as it was and says why. Bytes that come
-// back unchanged are not written. The folder is created (mode 0700) when
-// missing; the file keeps its permissions.
+// leaves the file as it was and says why. Bytes that come back unchanged are
+// not written. The folder is created (mode 0700) when missing; the file
+// keeps its permissions.
 Result rewrite_profile(const std::filesystem::path& file, const std::function<Result(std::string& bytes)>& change,
                        std::chrono::milliseconds patience = kProfileLockPatience);
 

@@ -20,12 +20,6 @@ public:
     // time comes back while the pairs are the same.
     UserPairList pairs();
 
-    // The identity of the file the pairs were last read from, once it is
-    // settled (nothing without a file, or while it changed in the clock
-    // tick it was read in): while the file still has it, pairs() reads
-    // nothing.
-    const std::optional<FileIdentity>& read_as() const { return read_as_; }
-
 private:
     std::filesystem::path file_;
     std::optional<FileIdentity> read_as_;
