@@ -25,6 +25,7 @@
 #include <utility>
 
 #include "byte_runs.h"
+#include "case_emit.h"
 #include "pipeline.h"
 #include "text_encoding.h"
 #include "translate.h"
@@ -43,13 +44,9 @@ private:
     std::unique_ptr<char[]> storage_{new char[kChunk]};
 };
 
-bool is_trailing_space(unsigned char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
 // Where the white space at the end of bytes begins.
 size_t trailing_space_start(const char* bytes, size_t n) {
-    while (n > 0 && is_trailing_space(static_cast<unsigned char>(bytes[n - 1]))) --n;
+    while (n > 0 && is_white_space(static_cast<unsigned char>(bytes[n - 1]))) --n;
     return n;
 }
 
