@@ -17,10 +17,8 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstring>
 
 #include "compiled_rules.h"
-#include "output_stage.h"
 #include "scanner_parts.h"
 #include "translation_state.h"
 
