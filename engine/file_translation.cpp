@@ -28,11 +28,11 @@
 #include "case_emit.h"
 #include "pipeline.h"
 #include "text_encoding.h"
+#include "text_file.h"
 #include "translate.h"
 
 namespace {
 
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr size_t kChunk = 64 * 1024;
 
 // One chunk of room for reads, not zeroed: each read fills what is used.
@@ -171,7 +171,7 @@ bool survey(const StreamIo& io, Survey& out, std::span<char> buffer) {
         out.size += got;
     }
     out.utf8 = check.valid_at_end();
-    out.byte_order_mark = out.utf8 && out.start.starts_with(kByteOrderMark);
+    out.byte_order_mark = out.utf8 && out.start.starts_with(kUtf8ByteOrderMark);
     return true;
 }
 
@@ -568,11 +568,11 @@ StreamResult translate_stream(const StreamIo& io) {
     Survey surveyed;
     if (!survey(io, surveyed, buffer)) return {StreamStatus::ReadFailed, {}};
     if (auto refused = wide_text_refusal(surveyed.start); !refused.empty()) return {StreamStatus::Refused, std::move(refused)};
-    const size_t mark = surveyed.byte_order_mark ? kByteOrderMark.size() : 0;
+    const size_t mark = surveyed.byte_order_mark ? kUtf8ByteOrderMark.size() : 0;
     if (!io.seek(mark)) return {StreamStatus::ReadFailed, {}};
 
     Writer writer(io);
-    writer.put(kByteOrderMark.data(), mark);
+    writer.put(kUtf8ByteOrderMark.data(), mark);
     CarriedCharacters carried;
     EngineBytesSource source(io, surveyed.utf8, surveyed.size - mark, carried);
     DecodingSink sink(io, surveyed.utf8, carried, source, writer);
@@ -591,10 +591,10 @@ StreamResult translate_stream_as(const StreamIo& io, FileEncoding encoding) {
     if (!read_start(io, start)) return {StreamStatus::ReadFailed, {}};
     if (auto refused = wide_text_refusal(start); !refused.empty()) return {StreamStatus::Refused, std::move(refused)};
     const bool utf8 = encoding == FileEncoding::Utf8;
-    const size_t mark = utf8 && start.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
+    const size_t mark = utf8 && start.starts_with(kUtf8ByteOrderMark) ? kUtf8ByteOrderMark.size() : 0;
 
     Writer writer(io);
-    writer.put(kByteOrderMark.data(), mark);
+    writer.put(kUtf8ByteOrderMark.data(), mark);
     CarriedCharacters carried;
     EngineBytesSource source(io, utf8, std::string_view(start).substr(mark), writer, carried);
     DecodingSink sink(io, utf8, carried, source, writer);
