@@ -472,9 +472,7 @@ public:
     bool put(const char* bytes, size_t n) override {
         if (!waiting_.empty()) {
             waiting_.append(bytes, n);
-            std::string waiting = std::move(waiting_);
-            waiting_.clear();
-            decode(waiting.data(), waiting.size());
+            decode_waiting();
         } else {
             decode(bytes, n);
         }
@@ -483,15 +481,18 @@ public:
 
     // At the end of the input every stand-in can be decoded.
     bool finish() {
-        if (!waiting_.empty()) {
-            std::string waiting = std::move(waiting_);
-            waiting_.clear();
-            decode(waiting.data(), waiting.size());
-        }
+        if (!waiting_.empty()) decode_waiting();
         return !writer_.failed();
     }
 
 private:
+    // What waits goes through decode again, which may leave some waiting.
+    void decode_waiting() {
+        std::string waiting = std::move(waiting_);
+        waiting_.clear();
+        decode(waiting.data(), waiting.size());
+    }
+
     void decode(const char* bytes, size_t n) {
         for (size_t i = 0; i < n; ++i) {
             // A run without a stand-in goes out whole.
