@@ -25,13 +25,14 @@
 #include <utility>
 
 #include "byte_runs.h"
+#include "case_emit.h"
 #include "pipeline.h"
 #include "text_encoding.h"
+#include "text_file.h"
 #include "translate.h"
 
 namespace {
 
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr size_t kChunk = 64 * 1024;
 
 // One chunk of room for reads, not zeroed: each read fills what is used.
@@ -43,13 +44,9 @@ private:
     std::unique_ptr<char[]> storage_{new char[kChunk]};
 };
 
-bool is_trailing_space(unsigned char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
 // Where the white space at the end of bytes begins.
 size_t trailing_space_start(const char* bytes, size_t n) {
-    while (n > 0 && is_trailing_space(static_cast<unsigned char>(bytes[n - 1]))) --n;
+    while (n > 0 && is_white_space(static_cast<unsigned char>(bytes[n - 1]))) --n;
     return n;
 }
 
@@ -174,7 +171,7 @@ bool survey(const StreamIo& io, Survey& out, std::span<char> buffer) {
         out.size += got;
     }
     out.utf8 = check.valid_at_end();
-    out.byte_order_mark = out.utf8 && out.start.starts_with(kByteOrderMark);
+    out.byte_order_mark = out.utf8 && out.start.starts_with(kUtf8ByteOrderMark);
     return true;
 }
 
@@ -475,9 +472,7 @@ public:
     bool put(const char* bytes, size_t n) override {
         if (!waiting_.empty()) {
             waiting_.append(bytes, n);
-            std::string waiting = std::move(waiting_);
-            waiting_.clear();
-            decode(waiting.data(), waiting.size());
+            decode_waiting();
         } else {
             decode(bytes, n);
         }
@@ -486,15 +481,18 @@ public:
 
     // At the end of the input every stand-in can be decoded.
     bool finish() {
-        if (!waiting_.empty()) {
-            std::string waiting = std::move(waiting_);
-            waiting_.clear();
-            decode(waiting.data(), waiting.size());
-        }
+        if (!waiting_.empty()) decode_waiting();
         return !writer_.failed();
     }
 
 private:
+    // What waits goes through decode again, which may leave some waiting.
+    void decode_waiting() {
+        std::string waiting = std::move(waiting_);
+        waiting_.clear();
+        decode(waiting.data(), waiting.size());
+    }
+
     void decode(const char* bytes, size_t n) {
         for (size_t i = 0; i < n; ++i) {
             // A run without a stand-in goes out whole.
@@ -571,11 +569,11 @@ StreamResult translate_stream(const StreamIo& io) {
     Survey surveyed;
     if (!survey(io, surveyed, buffer)) return {StreamStatus::ReadFailed, {}};
     if (auto refused = wide_text_refusal(surveyed.start); !refused.empty()) return {StreamStatus::Refused, std::move(refused)};
-    const size_t mark = surveyed.byte_order_mark ? kByteOrderMark.size() : 0;
+    const size_t mark = surveyed.byte_order_mark ? kUtf8ByteOrderMark.size() : 0;
     if (!io.seek(mark)) return {StreamStatus::ReadFailed, {}};
 
     Writer writer(io);
-    writer.put(kByteOrderMark.data(), mark);
+    writer.put(kUtf8ByteOrderMark.data(), mark);
     CarriedCharacters carried;
     EngineBytesSource source(io, surveyed.utf8, surveyed.size - mark, carried);
     DecodingSink sink(io, surveyed.utf8, carried, source, writer);
@@ -594,10 +592,10 @@ StreamResult translate_stream_as(const StreamIo& io, FileEncoding encoding) {
     if (!read_start(io, start)) return {StreamStatus::ReadFailed, {}};
     if (auto refused = wide_text_refusal(start); !refused.empty()) return {StreamStatus::Refused, std::move(refused)};
     const bool utf8 = encoding == FileEncoding::Utf8;
-    const size_t mark = utf8 && start.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
+    const size_t mark = utf8 && start.starts_with(kUtf8ByteOrderMark) ? kUtf8ByteOrderMark.size() : 0;
 
     Writer writer(io);
-    writer.put(kByteOrderMark.data(), mark);
+    writer.put(kUtf8ByteOrderMark.data(), mark);
     CarriedCharacters carried;
     EngineBytesSource source(io, utf8, std::string_view(start).substr(mark), writer, carried);
     DecodingSink sink(io, utf8, carried, source, writer);

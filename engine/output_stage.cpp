@@ -1,6 +1,7 @@
 // The output side of a translation: the emitted bytes with the caret rule,
 // their byte buffer, accent composition, and the stage between them and the
-// sink that holds trailing white space back.
+// sink that holds trailing white space back (in memory, HeldInMemory, unless
+// the sink keeps it elsewhere).
 #include "output_stage.h"
 
 #include <algorithm>

@@ -1,6 +1,7 @@
-// translate_text and translate_chunks: the word tables refreshed, the input
-// and output set up around one scan, and what a scanner limit leaves passed
-// on untouched.
+// translate_text and translate_chunks, by yylex or another scan: the word
+// tables refreshed, the input and output set up around one scan, and what a
+// scanner limit leaves passed on untouched. Also the engine's whole state:
+// its one instance, its reset and the scanner's last message.
 #include "pipeline.h"
 
 #include <cstring>

@@ -1,5 +1,5 @@
 // The translation pipeline: a text's chunks through the scanner and its
-// rules to the sink, and the reset of the engine's whole state.
+// rules to the sink, by yylex or by another scan of the whole input.
 #pragma once
 
 #include "input_source.h"
@@ -19,4 +19,3 @@ TranslationOutcome translate_chunks(TextSource& source, TextSink& sink);
 using ScanFunction = int (*)();
 TranslationOutcome translate_chunks_by(TextSource& source, TextSink& sink, ScanFunction scan);
 TranslationOutcome translate_text_by(std::string& text, ScanFunction scan);
-

@@ -10,7 +10,6 @@
 #include <cstring>
 
 #include "input_source.h"
-#include "output_stage.h"
 #include "scanner_parts.h"
 #include "translation_state.h"
 

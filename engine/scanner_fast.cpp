@@ -17,10 +17,8 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstring>
 
 #include "compiled_rules.h"
-#include "output_stage.h"
 #include "scanner_parts.h"
 #include "translation_state.h"
 
@@ -248,14 +246,15 @@ int take_match(const CompiledRules& rules, int longest) {
 
 // ---- Set rules without the automaton ------------------------------------
 //
-// Inside a word nearly every position is taken by a set rule (rule 56 copies
-// a letter after rule 15 missed), and the full scan there costs a run of the
-// automaton to the end of the word and a walk back over every length. Where
-// the automaton of the other rules shows that no other rule can match, the
-// candidates are exactly the set rules' own: a repeating rule at every length
-// of its run, and at length one each set rule whose set holds the character.
-// The scanner offers them in the walk's order (longest first, then by rule
-// number) with the same limits, so no action can tell the difference.
+// Inside a word nearly every position is taken by a set rule (one that copies
+// a single letter after the part-word lookup missed), and the full scan there
+// costs a run of the automaton to the end of the word and a walk back over
+// every length. Where the automaton of the other rules shows that no other
+// rule can match, the candidates are exactly the set rules' own: a repeating
+// rule at every length of its run, and at length one each set rule whose set
+// holds the character. The scanner offers them in the walk's order (longest
+// first, then by rule number) with the same limits, so no action can tell the
+// difference.
 
 // How many characters the automaton of the other rules may take before the
 // shortcut leaves the position to the full scan: enough for the short
@@ -607,7 +606,6 @@ int run_scanner(const CompiledRules& rules) {
         if (s.match_start >= s.span_end) end_span(rules, s.match_start == s.span_end && s.span_clean);
     }
 }
-
 
 void scanner_limit_rule(std::uint64_t lengths) {
     auto& s = scanner();

@@ -1,6 +1,8 @@
 // The two text encodings the engine meets: Windows-1252, its own 8-bit code
 // page, and UTF-8, the encoding of Linux text. Strict UTF-8: overlong forms,
-// surrogates and code points above U+10FFFF are invalid.
+// surrogates and code points above U+10FFFF are invalid. Also what the
+// engine refuses of a text: UTF-16 and UTF-32 by their byte-order mark, and
+// the bytes it cannot take as themselves.
 #include <algorithm>
 #include <stdexcept>
 

@@ -83,4 +83,3 @@ inline unsigned char engine_byte(char32_t c) {
     if (c < 0x100) return (c != 0 && c < 0x80) || c >= 0xA0 ? static_cast<unsigned char>(c) : 0;
     return windows_1252_byte(c).value_or(0);
 }
-

@@ -3,13 +3,9 @@
 
 #include "translate.h"
 
-namespace {
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-}
-
 TextFileForm text_file_form(std::string_view bytes) {
     if (!is_valid_utf8(bytes)) return {FileEncoding::Windows1252, false};
-    return {FileEncoding::Utf8, bytes.starts_with(kByteOrderMark)};
+    return {FileEncoding::Utf8, bytes.starts_with(kUtf8ByteOrderMark)};
 }
 
 TextFile decode_text_file(std::string_view bytes) {
@@ -21,6 +17,6 @@ TextFile decode_text_file(std::string_view bytes) {
 
 std::optional<std::string> encode_text_file(const TextFile& file) {
     if (file.encoding == FileEncoding::Windows1252) return encode_windows_1252(file.text);
-    std::string bytes = file.byte_order_mark ? std::string(kByteOrderMark) : std::string();
+    std::string bytes = file.byte_order_mark ? std::string(kUtf8ByteOrderMark) : std::string();
     return bytes += encode_utf8(file.text);
 }

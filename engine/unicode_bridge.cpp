@@ -4,10 +4,11 @@
 //
 // The stand-ins (text_encoding.h) are two bytes Windows-1252 leaves
 // undefined, so no text the engine is given otherwise contains them, and the
-// rules treat them as plain non-letters. Consecutive carried characters get different stand-ins. In
-// the output, repeats of one stand-in byte (other bytes between them aside)
-// are the same character: the rule trace echoes a match right before the
-// rule copies it. A change of stand-in byte moves on to the next character.
+// rules treat them as plain non-letters. Consecutive carried characters get
+// different stand-ins. In the output, repeats of one stand-in byte (other
+// bytes between them aside) are the same character: the rule trace echoes a
+// match right before the rule copies it. A change of stand-in byte moves on
+// to the next character.
 #include <vector>
 
 #include "text_encoding.h"

@@ -1,10 +1,7 @@
 // The word memo: looking a word up, giving it again and recording it.
 #include "word_memo.h"
 
-#include <cstdlib>
 #include <cstring>
-#include <memory>
-#include <new>
 #include <string_view>
 
 #include "case_emit.h"
@@ -53,8 +50,7 @@ std::uint64_t take_letters(Entry& key, const unsigned char* text, int n) {
 
 void empty_memo() {
     auto& m = memo();
-    m.entries.reset(static_cast<Entry*>(std::calloc(WordMemo::kSlots, sizeof(Entry))));
-    if (!m.entries) throw std::bad_alloc();
+    m.entries.assign_zeros(WordMemo::kSlots);
     m.table_builds = translation_state.table_builds;
 }
 
@@ -72,7 +68,7 @@ SpanAnswer take_word_span(const SpanQuestion& question) {
     if (!question.end_bytes[text[letters]]) return {};
 
     auto& m = memo();
-    if (!m.entries || m.table_builds != t.table_builds) empty_memo();
+    if (m.entries.empty() || m.table_builds != t.table_builds) empty_memo();
     Entry& key = m.recording;
     key.letters = static_cast<std::uint8_t>(letters);
     key.after = text[letters];

@@ -5,10 +5,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <memory>
 
 #include "stress_state.h"
+#include "zeroed_array.h"
 
 struct WordMemoEntry {
     static constexpr int kMaxLetters = 24;
@@ -47,10 +46,7 @@ struct WordMemo {
     // allocated at the first use and emptied when the word tables, which the
     // outputs come from, are built anew (table_builds tells). Zeroed memory
     // is empty slots, so calloc's pages are touched only as slots fill.
-    struct Release {
-        void operator()(WordMemoEntry* entries) const { std::free(entries); }
-    };
-    std::unique_ptr<WordMemoEntry[], Release> entries;
+    ZeroedArray<WordMemoEntry> entries;
     unsigned table_builds = 0;
 
     // The span being recorded: its key and slot, how much output there was

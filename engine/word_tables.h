@@ -48,8 +48,9 @@ inline std::uint64_t four_letter_prefix_chains(const WordTable& table, std::uint
 // up to that run of letters is exact (a key of n < 20 characters is the
 // text's first n); beyond it bits are kept only for chains with keys that
 // begin with those letters. A text that begins with no letter gets every
-// bit. (Bits outside `wanted` may be set or not.) Inline: rule 15 asks at
-// nearly every letter, and most walks end at the first or second letter.
+// bit. (Bits outside `wanted` may be set or not.) Inline: the part-word
+// lookup asks at nearly every letter, and most walks end at the first or
+// second letter.
 inline std::uint64_t chains_by_letters(const WordTable& table, const char* text, std::uint64_t wanted = kEveryChain) {
     constexpr int kLetters = WordTable::kLetters;
     const auto* at = reinterpret_cast<const unsigned char*>(text);

@@ -9,6 +9,9 @@
 
 #include "translate.h"  // FileEncoding
 
+// The byte-order mark a UTF-8 text file may begin with.
+inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
 struct TextFile {
     FileEncoding encoding = FileEncoding::Utf8;
     bool byte_order_mark = false;  // UTF-8 only; set aside, not part of text
@@ -23,7 +26,7 @@ TextFile decode_text_file(std::string_view bytes);
 struct TextFileForm {
     FileEncoding encoding = FileEncoding::Utf8;
     bool byte_order_mark = false;
-    size_t text_start() const { return byte_order_mark ? 3 : 0; }  // EF BB BF
+    size_t text_start() const { return byte_order_mark ? kUtf8ByteOrderMark.size() : 0; }
 };
 TextFileForm text_file_form(std::string_view bytes);
 

@@ -312,7 +312,6 @@ void write_set_rule_tables(SourceWriter& w, const ScannerSource& source) {
 
 // What the span shortcut relies on, as the compiler found it.
 void write_word_span_tables(SourceWriter& w, const ScannerSource& source) {
-    static_assert(kSpanSafeInside == kSafeInside && kSpanSafeAtEnd == kSafeAtEnd);
     const auto& facts = source.word_spans;
     w.array("constexpr std::uint8_t kWordBytes[256]", std::vector<int>(facts.word_bytes.begin(), facts.word_bytes.end()));
     w.array("constexpr std::uint8_t kEndBytes[256]", std::vector<int>(facts.end_bytes.begin(), facts.end_bytes.end()));

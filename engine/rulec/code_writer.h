@@ -1,6 +1,7 @@
 // Writes the C++ source of a compiled rule set: the prologue, the tables,
 // one function per rule action with a table of them by rule number (so the
-// scanner calls an action through one indirect call), and yylex.
+// scanner calls an action through one indirect call), yylex and
+// yylex_reference.
 #pragma once
 
 #include <string>

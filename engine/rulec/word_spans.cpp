@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <optional>
 
+#include "compiled_rules.h"
+
 namespace {
 
 // The byte set a node stands for when it is one set (possibly in a group).
@@ -74,8 +76,8 @@ WordSpanFacts word_span_facts(const std::vector<CompiledPattern>& rules, const A
         for (int byte = 1; byte < 256; ++byte) {
             const int cls = a.class_of[static_cast<size_t>(byte)];
             std::uint8_t safe = 0;
-            if (std::none_of(inside.begin(), inside.end(), [&](int state) { return reads_past(a, state, cls); })) safe |= kSafeInside;
-            if (!reads_past(a, start, cls)) safe |= kSafeAtEnd;
+            if (std::none_of(inside.begin(), inside.end(), [&](int state) { return reads_past(a, state, cls); })) safe |= kSpanSafeInside;
+            if (!reads_past(a, start, cls)) safe |= kSpanSafeAtEnd;
             facts.end_safe[condition * 256 + static_cast<size_t>(byte)] = safe;
         }
     }

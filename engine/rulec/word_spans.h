@@ -10,14 +10,10 @@
 
 #include "automaton.h"
 
-// Bits of WordSpanFacts::end_safe.
-constexpr std::uint8_t kSafeInside = 1;  // a match that starts inside the word stops at the byte or before
-constexpr std::uint8_t kSafeAtEnd = 2;   // so does a match that starts at the byte
-
 struct WordSpanFacts {
     std::vector<std::uint8_t> word_bytes;  // [256] 1 for a byte of a word; all 0 when no rule opens a word
     std::vector<std::uint8_t> end_bytes;   // [256] 1 for a byte that may end one
-    std::vector<std::uint8_t> end_safe;    // [condition * 256 + byte] kSafeInside | kSafeAtEnd
+    std::vector<std::uint8_t> end_safe;    // [condition * 256 + byte] kSpanSafeInside | kSpanSafeAtEnd (compiled_rules.h)
 };
 
 // The rule that opens a word is the lowest-numbered rule active in
