@@ -511,10 +511,12 @@ Verdict span_stays_alone(const CompiledRules& rules, int condition, int span, in
         }
         const int length = static_cast<int>(at - text);
         if (s.match_start + length >= s.buffered) {
-            // At the end markers the scan reads on, or stops there.
+            // At the end markers the scan reads on, or stops there as it
+            // would further on; a full buffer is the full scan's to report.
             const int last_state = static_cast<int>(static_cast<size_t>(row - transitions) / class_count);
-            if (scan_stops_at(rules, length, last_state) == kReadOn) continue;
-            return Verdict::Fails;
+            const int stop = scan_stops_at(rules, length, last_state);
+            if (stop == kReadOn) continue;
+            if (stop < 0) return Verdict::Fails;
         }
         if (later == 0) return Verdict::Holds;
         if (length >= YYLMAX) return Verdict::Unsure;

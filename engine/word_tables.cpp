@@ -465,24 +465,27 @@ inline bool emit_found_entry(const WordTable& table, int chain, const char* text
 
 bool may_begin_a_key(const WordTable& table, const char* text) { return chains_by_letters(table, text) != 0; }
 
-std::uint64_t two_word_lengths_that_may_hold(const WordTable& table, const char* text) {
+std::uint64_t two_word_lengths_that_hold(const WordTable& table, const char* text) {
     // Most words begin no key at all: then no length of the two words can
     // hold one, and the white space need not be counted.
     if (!may_begin_a_key(table, text)) return 0;
-    int letters = 0;
-    while (is_ascii_letter(static_cast<unsigned char>(text[letters]))) ++letters;
+    const auto at = [text](int i) { return static_cast<unsigned char>(text[i]); };
+    int first = 0;
+    while (is_ascii_letter(at(first))) ++first;
     int spaces = 0;
-    while (is_white_space(static_cast<unsigned char>(text[letters + spaces]))) ++spaces;
-    if (letters == 0 || spaces == 0 || spaces > 40 || !is_ascii_letter(static_cast<unsigned char>(text[letters + spaces])))
-        return kEveryChain;
-    // Every such prefix that reaches into the second word has the same two
-    // leading letters, so the chains of that prefix serve them all (chain 2
-    // and up: two letters at least); n characters hold n - spaces of the
-    // chain's count, and chain 20's bits stay within 63 after the shift.
-    const int first = kLetterNumber[static_cast<unsigned char>(text[0])];
-    const int second = kLetterNumber[static_cast<unsigned char>(letters > 1 ? text[1] : text[letters + spaces])];
-    const std::uint64_t chains = table.short_prefix_chains[two_letter_code(first, second)];
-    return (chains & ~std::uint64_t{0x3}) << spaces;
+    while (is_white_space(at(first + spaces))) ++spaces;
+    int second = 0;
+    while (is_ascii_letter(at(first + spaces + second))) ++second;
+    if (first == 0 || spaces == 0 || second == 0) return kEveryChain;
+    // Two words are one length only: all of both, and the white space
+    // between them. A key of 20 letters or more may be shorter than them
+    // (it need only begin them), and the text here ends in no NUL for the
+    // sorted keys' search; those are left to the lookup.
+    const int length = first + spaces + second;
+    const std::uint64_t bit = std::uint64_t{1} << std::min(length, 63);
+    const int chain = chain_of_length(static_cast<size_t>(first + second));
+    if (chain == kLongChain) return bit;
+    return may_hold(table, chain, text) && find_hashed_entry(table, chain, text) != nullptr ? bit : 0;
 }
 
 void clear_word_tables() {

@@ -82,11 +82,12 @@ inline bool may_hold(const WordTable& table, int chain, const char* text) {
 bool may_begin_a_key(const WordTable& table, const char* text);
 
 // For text that begins with two words separated by white space (letters,
-// white space, a letter): bit min(n, 63) set when may_hold could be true
-// for its first n characters (the two words' chain counts the characters
-// that are not white space). Every bit for other text, but none for text
-// whose first letters begin no key.
-std::uint64_t two_word_lengths_that_may_hold(const WordTable& table, const char* text);
+// white space, letters): the bit min(n, 63) of the one length n of both
+// words and the white space between them, set only when a lookup of those
+// n characters would find a key (always for keys of 20 letters or more).
+// Every bit for other text, but none for text whose first letters begin
+// no key.
+std::uint64_t two_word_lengths_that_hold(const WordTable& table, const char* text);
 
 // Empties the tables and fills them: the three built-in lists, then the
 // user's pairs in order, so a later pair wins. The tables keep lowered

@@ -184,6 +184,36 @@ TEST_F(WordTablesTest, DoubleWordsSkipWhiteSpace) {
     EXPECT_EQ(lookup_double("ik gaan"), "<miss>");
 }
 
+// The two-word filter leaves rule 11 exactly the one length at which the
+// lookup of both words finds a key: both words whole and the white space
+// between them, whatever follows.
+TEST_F(WordTablesTest, TwoWordLengthsAreWhereTheLookupHits) {
+    const WordTable& table = translation_state.double_words;
+    const auto bit = [](int n) { return std::uint64_t{1} << n; };
+    const struct {
+        const char* text;
+        std::uint64_t lengths;
+    } cases[] = {
+        {"kan ik gaan", bit(6)},       // "kanik"
+        {"Kan\n\tIk.", bit(7)},        // any white space, any case
+        {"het is?", bit(6)},
+        {"het installatiesysteem,", bit(22)},  // 20 letters or more: left to the lookup
+        {"het boek is", 0},            // "het" begins keys, "hetboek" none
+        {"van de", 0},
+        {"kan iks", 0},                // the second word goes on
+        {"de kat", 0},                 // no key begins with "de"
+        {"kan, ik", ~std::uint64_t{0}},  // not two words: every length
+        {"kan ", ~std::uint64_t{0}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(two_word_lengths_that_hold(table, c.text), c.lengths) << c.text;
+        const std::uint64_t lengths = c.lengths;
+        if (lengths == 0 || lengths == ~std::uint64_t{0} || std::string_view(c.text).size() > 20) continue;
+        const int n = __builtin_ctzll(lengths);
+        EXPECT_NE(lookup_double(std::string(c.text, static_cast<size_t>(n))), "<miss>") << c.text;
+    }
+}
+
 TEST_F(WordTablesTest, ClearedTablesMissEverything) {
     add_user(std::string(24, 'a'), "x", false);
     add_user(std::string(24, 'a'), "x", true);
