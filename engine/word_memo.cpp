@@ -1,6 +1,8 @@
 // The word memo: looking a word up, giving it again and recording it.
 #include "word_memo.h"
 
+#include <array>
+#include <bit>
 #include <cstring>
 #include <string_view>
 
@@ -46,6 +48,65 @@ std::uint64_t take_letters(Entry& key, const unsigned char* text, int n) {
         hash = (hash ^ words[i]) * 0x9E3779B97F4A7C15u;
     }
     return hash;
+}
+
+// Every field of the syllable state, in and out of an entry. The ring's
+// flags go eight at a time, as the bytes of a word.
+static_assert(sizeof(SyllableState) == sizeof(StressRing) + 5 * sizeof(int), "pack every field of SyllableState");
+static_assert(std::endian::native == std::endian::little && StressRing::kSlots <= 24);
+constexpr int kFlagWords = 3;
+
+void load_flags(const StressRing& ring, std::uint64_t (&words)[kFlagWords]) {
+    words[0] = words[1] = words[2] = 0;
+    std::memcpy(words, ring.flags, StressRing::kSlots);
+}
+
+// Whether the entry can keep the syllable state exactly: flags of 0 or 1,
+// counts of a byte.
+bool fits_packed(const SyllableState& s) {
+    std::uint64_t words[kFlagWords];
+    load_flags(s.stress_ring, words);
+    constexpr std::uint64_t kAboveOne = 0xFEFEFEFEFEFEFEFEu;
+    return ((words[0] | words[1] | words[2]) & kAboveOne) == 0 && s.syllable_stressed >= 0 && s.syllable_stressed <= 1 &&
+           s.syllable_count >= 0 && s.syllable_count <= 255;
+}
+
+PackedSyllables packed(const SyllableState& s) {
+    std::uint64_t words[kFlagWords];
+    load_flags(s.stress_ring, words);
+    PackedSyllables p;
+    // Each byte 0 or 1: the multiply gathers the eight low bits into the top byte.
+    for (int i = 0; i < kFlagWords; ++i) p.flags |= static_cast<std::uint32_t>((words[i] * 0x0102040810204080u) >> 56) << (8 * i);
+    p.write_pos = static_cast<std::uint8_t>(s.stress_ring.write_pos);
+    p.read_pos = static_cast<std::uint8_t>(s.stress_ring.read_pos);
+    p.syllable_stressed = static_cast<std::uint8_t>(s.syllable_stressed);
+    p.syllable_count = static_cast<std::uint8_t>(s.syllable_count);
+    p.in_vowel_group = s.in_vowel_group;
+    p.last_letter_kind = static_cast<std::int8_t>(s.last_letter_kind);
+    p.prev_letter_kind = static_cast<std::int8_t>(s.prev_letter_kind);
+    return p;
+}
+
+// The eight bytes, each 0 or 1, of a byte's bits, lowest bit first in
+// memory.
+constexpr auto kBitBytes = [] {
+    std::array<std::uint64_t, 256> bytes{};
+    for (unsigned bits = 0; bits < 256; ++bits)
+        for (int i = 0; i < 8; ++i) bytes[bits] |= std::uint64_t{(bits >> i) & 1u} << (8 * i);
+    return bytes;
+}();
+
+void unpack(const PackedSyllables& p, SyllableState& s) {
+    std::uint64_t words[kFlagWords];
+    for (int i = 0; i < kFlagWords; ++i) words[i] = kBitBytes[(p.flags >> (8 * i)) & 0xFFu];
+    std::memcpy(s.stress_ring.flags, words, StressRing::kSlots);
+    s.stress_ring.write_pos = p.write_pos;
+    s.stress_ring.read_pos = p.read_pos;
+    s.syllable_stressed = p.syllable_stressed;
+    s.syllable_count = p.syllable_count;
+    s.in_vowel_group = p.in_vowel_group;
+    s.last_letter_kind = p.last_letter_kind;
+    s.prev_letter_kind = p.prev_letter_kind;
 }
 
 void empty_memo() {
@@ -94,7 +155,7 @@ int give_word_span(const SpanQuestion& question) {
     t.output.chars.append_short<Entry::kMaxOutput>(entry.output, entry.output_length);
     t.last_stored_char = static_cast<unsigned char>(entry.output[entry.output_length - 1]);
     if (entry.began_anew) {
-        t.syllables = entry.syllables;
+        unpack(entry.syllables, t.syllables);
     } else {
         advance_syllables_over_text(question.text, entry.letters);
     }
@@ -108,15 +169,17 @@ void word_span_done(bool clean, int start_condition, int note) {
     if (!clean) return;
     const std::string_view emitted = t.output.chars.view().substr(m.output_begin);
     if (emitted.empty() || emitted.size() > static_cast<size_t>(Entry::kMaxOutput)) return;
+    const bool began_anew = t.words_started != m.words_started;
+    if (began_anew && !fits_packed(t.syllables)) return;
     Entry& entry = m.entries[m.slot];
     entry = m.recording;
-    entry.began_anew = t.words_started != m.words_started;
+    entry.began_anew = began_anew;
     entry.output_length = static_cast<std::uint8_t>(emitted.size());
     entry.last_match_char = static_cast<std::uint8_t>(t.last_match_char);
     entry.start_condition = static_cast<std::uint8_t>(start_condition);
     entry.note = static_cast<std::int16_t>(note);
     std::memcpy(entry.output, emitted.data(), entry.output_length);
-    if (entry.began_anew) entry.syllables = t.syllables;
+    if (entry.began_anew) entry.syllables = packed(t.syllables);
     entry.recent = true;
     m.entries[m.slot ^ 1].recent = false;
 }

@@ -9,17 +9,31 @@
 #include "stress_state.h"
 #include "zeroed_array.h"
 
+// A SyllableState as an entry keeps it: the ring's flags (each 0 or 1) as
+// bits, the small numbers as bytes. A span that sets the syllables up anew
+// starts from nothing, so its counts stay within its letters.
+struct PackedSyllables {
+    std::uint32_t flags = 0;
+    std::uint8_t write_pos = 0;
+    std::uint8_t read_pos = 0;
+    std::uint8_t syllable_stressed = 0;
+    std::uint8_t syllable_count = 0;
+    bool in_vowel_group = false;
+    std::int8_t last_letter_kind = 0;
+    std::int8_t prev_letter_kind = 0;
+};
+
 struct WordMemoEntry {
     static constexpr int kMaxLetters = 24;
-    static constexpr int kMaxOutput = 40;
+    static constexpr int kMaxOutput = 32;
 
     // The key: the word's letters, the byte after them and whether the last
     // character matched before the word was a capital.
     static constexpr int kTextWords = kMaxLetters / 8;
+    std::uint64_t text[kTextWords] = {};  // the letters in memory order, then zeros
     std::uint8_t letters = 0;  // 0 for an empty slot
     std::uint8_t after = 0;
     bool capital_before = false;
-    std::uint64_t text[kTextWords] = {};  // the letters in memory order, then zeros
 
     // What the span gave: its output, the last character it matched and the
     // start condition it left, and the syllable state after it. When the
@@ -30,17 +44,18 @@ struct WordMemoEntry {
     std::uint8_t output_length = 0;
     std::uint8_t last_match_char = 0;
     std::uint8_t start_condition = 0;
-    std::int16_t note = 0;  // the scanner's note on the span (SpanDone)
     bool recent = false;    // used since the other entry of its pair was
+    std::int16_t note = 0;  // the scanner's note on the span (SpanDone)
     char output[kMaxOutput] = {};
-    SyllableState syllables;
+    PackedSyllables syllables;
 };
+static_assert(sizeof(WordMemoEntry) == 80, "the memo of kSlots entries is counted against the engine's memory limit");
 
 struct WordMemo {
-    static constexpr int kSlotBits = 16;
+    static constexpr int kSlotBits = 17;
     static constexpr int kSlots = 1 << kSlotBits;
 
-    // kSlots entries (8 MB) in pairs, the pair chosen by a hash of the key
+    // kSlots entries (10 MiB) in pairs, the pair chosen by a hash of the key
     // and a new key going into the pair's empty or less recent slot, so that
     // a rare word does not push out a frequent one that shares its pair;
     // allocated at the first use and emptied when the word tables, which the

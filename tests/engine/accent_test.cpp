@@ -361,6 +361,10 @@ TEST_F(AccentTest, WholeDutchFaqTranslates) {
     EXPECT_GT(text.size(), original_size * 9 / 10);
     EXPECT_LT(text.size(), original_size * 11 / 10);
     EXPECT_NE(text.find("Debian"), std::string::npos);
+    // Real prose gives the word memo every kind of word, syllable state and
+    // delimiter: the engine gives what the reference walk gives.
+    reset_translation_state();
+    EXPECT_EQ(translated_by(content.str(), false), text);
 }
 #endif
 
