@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <optional>
 #include <string_view>
 
 #include "case_emit.h"
@@ -61,19 +62,15 @@ void load_flags(const StressRing& ring, std::uint64_t (&words)[kFlagWords]) {
     std::memcpy(words, ring.flags, StressRing::kSlots);
 }
 
-// Whether the entry can keep the syllable state exactly: flags of 0 or 1,
-// counts of a byte.
-bool fits_packed(const SyllableState& s) {
+// The syllable state as an entry keeps it; nothing where the entry cannot
+// keep it exactly (a flag other than 0 or 1, a count beyond a byte).
+std::optional<PackedSyllables> packed(const SyllableState& s) {
     std::uint64_t words[kFlagWords];
     load_flags(s.stress_ring, words);
     constexpr std::uint64_t kAboveOne = 0xFEFEFEFEFEFEFEFEu;
-    return ((words[0] | words[1] | words[2]) & kAboveOne) == 0 && s.syllable_stressed >= 0 && s.syllable_stressed <= 1 &&
-           s.syllable_count >= 0 && s.syllable_count <= 255;
-}
-
-PackedSyllables packed(const SyllableState& s) {
-    std::uint64_t words[kFlagWords];
-    load_flags(s.stress_ring, words);
+    if (((words[0] | words[1] | words[2]) & kAboveOne) != 0 || s.syllable_stressed < 0 || s.syllable_stressed > 1 ||
+        s.syllable_count < 0 || s.syllable_count > 255)
+        return std::nullopt;
     PackedSyllables p;
     // Each byte 0 or 1: the multiply gathers the eight low bits into the top byte.
     for (int i = 0; i < kFlagWords; ++i) p.flags |= static_cast<std::uint32_t>((words[i] * 0x0102040810204080u) >> 56) << (8 * i);
@@ -170,7 +167,8 @@ void word_span_done(bool clean, int start_condition, int note) {
     const std::string_view emitted = t.output.chars.view().substr(m.output_begin);
     if (emitted.empty() || emitted.size() > static_cast<size_t>(Entry::kMaxOutput)) return;
     const bool began_anew = t.words_started != m.words_started;
-    if (began_anew && !fits_packed(t.syllables)) return;
+    std::optional<PackedSyllables> syllables;
+    if (began_anew && !(syllables = packed(t.syllables))) return;
     Entry& entry = m.entries[m.slot];
     entry = m.recording;
     entry.began_anew = began_anew;
@@ -179,7 +177,7 @@ void word_span_done(bool clean, int start_condition, int note) {
     entry.start_condition = static_cast<std::uint8_t>(start_condition);
     entry.note = static_cast<std::int16_t>(note);
     std::memcpy(entry.output, emitted.data(), entry.output_length);
-    if (entry.began_anew) entry.syllables = packed(t.syllables);
+    if (syllables) entry.syllables = *syllables;
     entry.recent = true;
     m.entries[m.slot ^ 1].recent = false;
 }
