@@ -133,10 +133,10 @@ SpanAnswer take_word_span(const SpanQuestion& question) {
     key.capital_before = is_ascii_upper(t.last_match_char);
     const int pair = 2 * static_cast<int>(take_letters(key, text, letters) >> (64 - (WordMemo::kSlotBits - 1)));
     Entry* const ways = &m.entries[pair];
-    m.output_begin = t.output.chars.size();
-    m.words_started = t.words_started;
     const int way = holds(ways[0], key) ? 0 : holds(ways[1], key) ? 1 : -1;
     if (way < 0) {
+        m.output_begin = t.output.chars.size();
+        m.words_started = t.words_started;
         m.slot = pair + (ways[0].letters == 0 ? 0 : ways[1].letters == 0 ? 1 : ways[0].recent ? 1 : 0);
         return {SpanOffer::Unknown, letters + 1};
     }

@@ -463,12 +463,7 @@ inline bool emit_found_entry(const WordTable& table, int chain, const char* text
 
 }  // namespace
 
-bool may_begin_a_key(const WordTable& table, const char* text) { return chains_by_letters(table, text) != 0; }
-
-std::uint64_t two_word_lengths_that_hold(const WordTable& table, const char* text) {
-    // Most words begin no key at all: then no length of the two words can
-    // hold one, and the white space need not be counted.
-    if (!may_begin_a_key(table, text)) return 0;
+std::uint64_t two_words_found(const WordTable& table, const char* text) {
     const auto at = [text](int i) { return static_cast<unsigned char>(text[i]); };
     int first = 0;
     while (is_ascii_letter(at(first))) ++first;

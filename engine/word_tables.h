@@ -77,17 +77,18 @@ inline bool may_hold(const WordTable& table, int chain, const char* text) {
     return chains_by_letters(table, text, bit) & bit;
 }
 
-// False when no key of the table can match the text's first n characters
-// for any n (chains_by_letters gives no chain).
-bool may_begin_a_key(const WordTable& table, const char* text);
-
 // For text that begins with two words separated by white space (letters,
 // white space, letters): the bit min(n, 63) of the one length n of both
 // words and the white space between them, set only when a lookup of those
 // n characters would find a key (always for keys of 20 letters or more).
 // Every bit for other text, but none for text whose first letters begin
 // no key.
-std::uint64_t two_word_lengths_that_hold(const WordTable& table, const char* text);
+std::uint64_t two_words_found(const WordTable& table, const char* text);
+// The same, inline for the common answer: most words begin no key at all,
+// and then no length of the two words can hold one.
+inline std::uint64_t two_word_lengths_that_hold(const WordTable& table, const char* text) {
+    return chains_by_letters(table, text) == 0 ? 0 : two_words_found(table, text);
+}
 
 // Empties the tables and fills them: the three built-in lists, then the
 // user's pairs in order, so a later pair wins. The tables keep lowered
