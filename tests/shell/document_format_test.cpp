@@ -70,7 +70,7 @@ void DocumentFormatTest::mixedLineEndsAllBecomeCrLf() {
 // The decoder's own ways into a QString against the codec's text.
 void DocumentFormatTest::decodesAsTheTextFileCodecDoes() {
     QList<QByteArray> samples{
-        QByteArray("\0water\0", 7), "\r\r\n\r", "\xef\xbb\xbf\xef\xbb\xbfa", "a\xef\xbb\xbf",
+        QByteArray("\0water\0", 7), "\r\r\n\r", "\xef\xbb\xbf\xef\xbb\xbf" "a", "a\xef\xbb\xbf",
         "\xed\xa0\x80",  // a surrogate's bytes: not UTF-8
         "\xf4\x8f\xbf\xbf \xf4\x90\x80\x80", "\xe2\x82", "\xc3\xa9\r\n\x9f",
     };
