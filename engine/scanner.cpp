@@ -83,6 +83,13 @@ int scan_stops_at(const CompiledRules& rules, int length, int state) {
     return length == 0 ? kEndOfInput : length;
 }
 
+void refill_at_end_of_text() {
+    auto& s = scanner();
+    // Nothing is pending, so the buffer has room and no span is open;
+    // whether there was more is left for the scan to find again.
+    if (s.match_start == s.buffered && !s.input_ended) static_cast<void>(refill_scan_buffer(s));
+}
+
 int stop_scan(const char* message) {
     auto& s = scanner();
     s.stop_message = message;

@@ -592,6 +592,7 @@ void end_span(const CompiledRules& rules, bool clean) {
 int run_scanner(const CompiledRules& rules) {
     auto& s = scanner();
     for (;;) {
+        refill_at_end_of_text();
         const int condition = current_condition(rules);
         int outcome = kScanGoesOn;
         // A span begins with a word.

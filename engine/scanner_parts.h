@@ -38,6 +38,12 @@ void keep_pending_text(ScannerState& s);
 constexpr int kReadOn = -3;
 int scan_stops_at(const CompiledRules& rules, int length, int state);
 
+// At the end of the buffered text, while the input goes on: the refill
+// that every scan from here makes before its first step, made before the
+// shortcuts look at the next character. A line's first word then meets
+// them as every other word does.
+void refill_at_end_of_text();
+
 // Reports a fatal condition and keeps the text from the failing match on
 // for scanner_unconsumed_text; returns SCAN_STOPPED.
 int stop_scan(const char* message);
