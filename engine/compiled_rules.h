@@ -149,6 +149,12 @@ struct CompiledRules {
     const std::uint8_t* other_class_of;     // [256]
     const std::uint8_t* other_transitions;  // [states * other_class_count]
     const std::uint8_t* other_first_step;   // [condition_count * 256]
+    // By condition and byte, outside a span: the set rules that are all the
+    // candidates there when the byte is buffered, each at length one and
+    // without a length filter. Set where no other rule can take the byte,
+    // no repeating set rule holds it and no span begins with it; 0 where
+    // the shortcut above or the full scan decides, and always for NUL.
+    const SetRuleMask* one_char_rules;      // [condition_count * 256]
 
     // The span shortcut: its condition (-1 for none), its three functions
     // and the facts the rule compiler found for it.

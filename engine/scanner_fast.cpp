@@ -9,7 +9,9 @@
 // - length filters: a rule is not offered at the lengths its filter rules
 //   out (and scanner_limit_rule adds to that from inside an action);
 // - set rules: where the automaton of the other rules shows that only the
-//   one-set rules can match, their candidates are offered without a scan;
+//   one-set rules can match, their candidates are offered without a scan,
+//   and where the rule compiler found that for the byte itself, without
+//   that automaton either;
 // - the span shortcut: the rule set's memo of whole words (SpanTake).
 // The scan records the state after every character, as the reference walk
 // does, but for loop runs. Nothing is allocated while matching.
@@ -341,6 +343,30 @@ bool take_set_rule_match(const CompiledRules& rules, int condition) {
     return true;
 }
 
+// Outside a span, at a byte whose candidates are set rules at length one
+// alone (one_char_rules): offers them in rule order, as the walk would, and
+// takes the character as lex's default rule does if every action rejects.
+// False, having done nothing, at any other byte. Runs of white space and
+// punctuation between words pass here, without the loop's other tests.
+bool take_one_char_match(const CompiledRules& rules, int condition) {
+    auto& s = scanner();
+    const auto byte = static_cast<unsigned char>(s.buffer[s.match_start]);
+    const unsigned candidates = rules.one_char_rules[static_cast<unsigned>(condition) * 256 + byte];
+    if (candidates == 0) return false;  // NUL, the end marker, among them
+    s.limited_rule = 0;
+    for (unsigned left = candidates; left != 0; left &= left - 1) {
+        const int rule = rules.set_rule[__builtin_ctz(left)];
+        set_up_match(1);
+        s.offered_rule = rule;
+        if (rules.actions[rule]() == kActionAccepted) {
+            s.match_start += 1;
+            return true;
+        }
+    }
+    copy_unmatched_char();
+    return true;
+}
+
 // The full scan from the current position and the walk over its
 // candidates: kScanGoesOn, or what run_scanner returns at the end of the
 // input or after a fatal condition.
@@ -594,6 +620,7 @@ int run_scanner(const CompiledRules& rules) {
     for (;;) {
         refill_at_end_of_text();
         const int condition = current_condition(rules);
+        if (s.span_end == kNoSpan && take_one_char_match(rules, condition)) continue;
         int outcome = kScanGoesOn;
         // A span begins with a word.
         const bool at_span_start = condition == rules.span_condition && s.span_end == kNoSpan &&
