@@ -47,9 +47,12 @@ using LengthFilter = std::uint64_t (*)(const char* text);
 // after the first started where the rule compiler found that no match can
 // read past the span's last byte (see WordSpanFacts). Only then does the
 // span depend on nothing but its own text and the state TAKE keys it on.
+// Both go by value, in registers: they are asked at nearly every word.
 struct SpanQuestion {
     const char* text;  // from the current position; two NULs end the buffered text
     int buffered;      // how many characters are buffered from there
+};
+struct SpanBytes {
     const std::uint8_t* word_bytes;  // [256] 1 for a byte of a word (the head of the rule that opens one)
     const std::uint8_t* end_bytes;   // [256] 1 for a byte that may end a word (that rule's trailing context)
 };
@@ -61,8 +64,8 @@ struct SpanAnswer {
     int length = 0;
     int note = kNoSpanNote;  // for a known span, DONE's note when it was recorded
 };
-using SpanTake = SpanAnswer (*)(const SpanQuestion& question);
-using SpanGive = int (*)(const SpanQuestion& question);
+using SpanTake = SpanAnswer (*)(SpanQuestion question, SpanBytes bytes);
+using SpanGive = int (*)(SpanQuestion question);
 using SpanDone = void (*)(bool clean, int start_condition, int note);
 
 // Bits of CompiledRules::span_end_safe: a match in that start condition

@@ -404,9 +404,9 @@ bool candidates_stay_within(const CompiledRules& rules, int longest, int span) {
     return true;
 }
 
-SpanQuestion span_question(const CompiledRules& rules) {
+SpanQuestion span_question() {
     const auto& s = scanner();
-    return {s.buffer + s.match_start, s.buffered - s.match_start, rules.word_bytes, rules.end_bytes};
+    return {s.buffer + s.match_start, s.buffered - s.match_start};
 }
 
 // The answer of the full scan and candidates_stay_within for a span the
@@ -557,7 +557,7 @@ Verdict span_stays_alone(const CompiledRules& rules, int condition, int span, in
 // current position again, and moves past it.
 void give_span(const CompiledRules& rules, int length) {
     auto& s = scanner();
-    const int condition_after = rules.span_give(span_question(rules));
+    const int condition_after = rules.span_give(span_question());
     s.match_start += length;
     s.start_condition = condition_after;
 }
@@ -569,7 +569,7 @@ void give_span(const CompiledRules& rules, int length) {
 // scan_and_take_match returns it.
 bool take_at_span_start(const CompiledRules& rules, int condition, int& outcome) {
     auto& s = scanner();
-    const SpanAnswer answer = rules.span_take(span_question(rules));
+    const SpanAnswer answer = rules.span_take(span_question(), {rules.word_bytes, rules.end_bytes});
     if (answer.offer == SpanOffer::Declined) return false;
     if (answer.offer == SpanOffer::Known) {
         const Verdict verdict = span_stays_alone(rules, condition, answer.length, answer.note);

@@ -114,16 +114,16 @@ void empty_memo() {
 
 }  // namespace
 
-SpanAnswer take_word_span(const SpanQuestion& question) {
+SpanAnswer take_word_span(SpanQuestion question, SpanBytes bytes) {
     auto& t = translation_state;
     if ((t.trace_rules | t.trace_lines | t.trace_syllables) != 0 || t.last_stored_char == '^') return {};
     const auto* const text = reinterpret_cast<const unsigned char*>(question.text);
-    if (!question.word_bytes[text[0]]) return {};
+    if (!bytes.word_bytes[text[0]]) return {};
     int letters = 1;
-    while (question.word_bytes[text[letters]])
+    while (bytes.word_bytes[text[letters]])
         if (++letters > Entry::kMaxLetters) return {};
     // The byte after the word must be buffered (a NUL end marker is no end byte).
-    if (!question.end_bytes[text[letters]]) return {};
+    if (!bytes.end_bytes[text[letters]]) return {};
 
     auto& m = memo();
     if (m.entries.empty() || m.table_builds != t.table_builds) empty_memo();
@@ -146,7 +146,7 @@ SpanAnswer take_word_span(const SpanQuestion& question) {
     return {SpanOffer::Known, letters + 1, ways[way].note};
 }
 
-int give_word_span(const SpanQuestion& question) {
+int give_word_span(SpanQuestion question) {
     auto& t = translation_state;
     const Entry& entry = memo().entries[memo().slot];
     t.output.chars.append_short<Entry::kMaxOutput>(entry.output, entry.output_length);

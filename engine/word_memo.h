@@ -19,6 +19,6 @@
 #include "compiled_rules.h"
 
 // The span shortcut's three functions (SpanTake, SpanGive, SpanDone).
-SpanAnswer take_word_span(const SpanQuestion& question);
-int give_word_span(const SpanQuestion& question);
+SpanAnswer take_word_span(SpanQuestion question, SpanBytes bytes);
+int give_word_span(SpanQuestion question);
 void word_span_done(bool clean, int start_condition, int note);

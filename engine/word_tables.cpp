@@ -463,7 +463,7 @@ inline bool emit_found_entry(const WordTable& table, int chain, const char* text
 
 }  // namespace
 
-std::uint64_t two_words_found(const WordTable& table, const char* text) {
+std::uint64_t two_words_found(const WordTable& table, const char* text, std::uint64_t chains) {
     const auto at = [text](int i) { return static_cast<unsigned char>(text[i]); };
     int first = 0;
     while (is_ascii_letter(at(first))) ++first;
@@ -480,7 +480,7 @@ std::uint64_t two_words_found(const WordTable& table, const char* text) {
     const std::uint64_t bit = std::uint64_t{1} << std::min(length, 63);
     const int chain = chain_of_length(static_cast<size_t>(first + second));
     if (chain == kLongChain) return bit;
-    return may_hold(table, chain, text) && find_hashed_entry(table, chain, text) != nullptr ? bit : 0;
+    return (chains & chain_bits(chain)) != 0 && find_hashed_entry(table, chain, text) != nullptr ? bit : 0;
 }
 
 void clear_word_tables() {

@@ -77,16 +77,18 @@ inline bool may_hold(const WordTable& table, int chain, const char* text) {
     return chains_by_letters(table, text, bit) & bit;
 }
 
-// For text whose first letters may begin a key and that begins with two
-// words separated by white space (letters, white space, letters): the bit
-// min(n, 63) of the one length n of both words and the white space between
-// them, set only when a lookup of those n characters would find a key
-// (always for keys of 20 letters or more). Every bit for other text.
-std::uint64_t two_words_found(const WordTable& table, const char* text);
+// For text whose first letters may begin a key (`chains`, chains_by_letters
+// of the text) and that begins with two words separated by white space
+// (letters, white space, letters): the bit min(n, 63) of the one length n
+// of both words and the white space between them, set only when a lookup
+// of those n characters would find a key (always for keys of 20 letters or
+// more). Every bit for other text.
+std::uint64_t two_words_found(const WordTable& table, const char* text, std::uint64_t chains);
 // The same for any text, but no bit for text whose first letters begin no
 // key: the common answer, inline, since most words begin none.
 inline std::uint64_t two_word_lengths_that_hold(const WordTable& table, const char* text) {
-    return chains_by_letters(table, text) == 0 ? 0 : two_words_found(table, text);
+    const std::uint64_t chains = chains_by_letters(table, text);
+    return chains == 0 ? 0 : two_words_found(table, text, chains);
 }
 
 // Empties the tables and fills them: the three built-in lists, then the

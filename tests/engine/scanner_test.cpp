@@ -29,13 +29,13 @@ bool offer(int rule) {
     return accepted;
 }
 
-SpanAnswer probe_span_take(const SpanQuestion& question) {
+SpanAnswer probe_span_take(SpanQuestion question, SpanBytes) {
     const std::string_view text(question.text, static_cast<size_t>(question.buffered));
     probe.span_asked += text[0];
     return probe.span_take(text);
 }
 
-int probe_span_give(const SpanQuestion& question) {
+int probe_span_give(SpanQuestion question) {
     return probe.span_give(std::string_view(question.text, static_cast<size_t>(question.buffered)));
 }
 

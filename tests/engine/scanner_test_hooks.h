@@ -42,8 +42,8 @@ struct ScannerProbe {
 extern ScannerProbe probe;
 
 // The span shortcut's three functions, as the rule set names them.
-SpanAnswer probe_span_take(const SpanQuestion& question);
-int probe_span_give(const SpanQuestion& question);
+SpanAnswer probe_span_take(SpanQuestion question, SpanBytes bytes);
+int probe_span_give(SpanQuestion question);
 void probe_span_done(bool clean, int start_condition, int note);
 
 // Called first by every action: records the candidate and answers whether
