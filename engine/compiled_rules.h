@@ -153,12 +153,6 @@ struct CompiledRules {
     const std::uint8_t* other_class_of;     // [256]
     const std::uint8_t* other_transitions;  // [states * other_class_count]
     const std::uint8_t* other_first_step;   // [condition_count * 256]
-    // By condition and byte, outside a span: the set rules that are all the
-    // candidates there when the byte is buffered, each at length one and
-    // without a length filter. Set where no other rule can take the byte,
-    // no repeating set rule holds it and no span begins with it; 0 where
-    // the shortcut above or the full scan decides, and always for NUL.
-    const SetRuleMask* one_char_rules;      // [condition_count * 256]
 
     // The span shortcut: its condition (-1 for none), its three functions
     // and the facts the rule compiler found for it.
@@ -172,10 +166,15 @@ struct CompiledRules {
 };
 
 // Codes of the shortcut's steps: no transition, and a state that ends the
-// walk. The states are numbered below them.
+// walk. The states are numbered below them. A first step may also be
+// kOtherOneCharOnly: no transition, and more than that, the byte's
+// candidates there are set rules alone, each at length one and without a
+// length filter (no repeating set rule holds the byte), and no span begins
+// with it. Never for NUL.
 constexpr std::uint8_t kOtherNoTransition = 255;
-constexpr std::uint8_t kOtherEndsShortcut = 254;
-constexpr int kOtherMaxStates = 254;
+constexpr std::uint8_t kOtherOneCharOnly = 254;
+constexpr std::uint8_t kOtherEndsShortcut = 253;
+constexpr int kOtherMaxStates = 253;
 
 // Scans the whole input with these rules: the engine the program runs (the
 // body of every yylex), and the reference walk it is held against (the

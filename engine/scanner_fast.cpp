@@ -275,7 +275,7 @@ bool only_set_rules_match(const CompiledRules& rules, int condition) {
     int at = s.match_start;
     const int limit = std::min(s.buffered, at + kOtherRulesLookahead);
     unsigned state = rules.other_first_step[static_cast<unsigned>(condition) * 256 + text[at]];
-    if (state == kOtherNoTransition) return at < s.buffered;
+    if (state >= kOtherOneCharOnly) return at < s.buffered;  // no transition
     if (state == kOtherEndsShortcut) return false;
     ++at;
     for (;;) {
@@ -342,15 +342,16 @@ bool take_set_rule_match(const CompiledRules& rules, int condition) {
 }
 
 // Outside a span, at a byte whose candidates are set rules at length one
-// alone (one_char_rules): offers them in rule order, as the walk would, and
+// alone (kOtherOneCharOnly): offers them in rule order, as the walk would, and
 // takes the character as lex's default rule does if every action rejects.
 // False, having done nothing, at any other byte. Runs of white space and
 // punctuation between words pass here, without the loop's other tests.
 bool take_one_char_match(const CompiledRules& rules, int condition) {
     auto& s = scanner();
     const auto byte = static_cast<unsigned char>(s.buffer[s.match_start]);
-    const unsigned candidates = rules.one_char_rules[static_cast<unsigned>(condition) * 256 + byte];
-    if (candidates == 0) return false;  // NUL, the end marker, among them
+    if (rules.other_first_step[static_cast<unsigned>(condition) * 256 + byte] != kOtherOneCharOnly) return false;
+    // Not NUL, the end marker: the byte is buffered.
+    const unsigned candidates = rules.set_rules_of_byte[byte] & rules.set_rules_active[condition];
     s.limited_rule = 0;
     for (unsigned left = candidates; left != 0; left &= left - 1) {
         const int rule = rules.set_rule[__builtin_ctz(left)];

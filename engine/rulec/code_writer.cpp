@@ -284,30 +284,25 @@ CodedShortcut coded_shortcut(const ShortcutAutomaton& o) {
     return c;
 }
 
-// By condition and byte, the set rules that are a buffered byte's only
-// candidates, all at length one (see CompiledRules::one_char_rules): the
-// other rules take no step on it, no repeating set rule holds it, and none
-// of these rules has a length filter, nor does the byte begin a span there.
-std::vector<unsigned> one_char_rules(const ScannerSource& source, const CodedShortcut& steps,
-                                     const std::vector<unsigned>& of_byte, const std::vector<unsigned>& active,
-                                     unsigned repeating) {
+// Marks the first steps without a transition whose byte's candidates are
+// one-character set rules alone (kOtherOneCharOnly): no repeating set rule
+// holds the byte, none of those rules has a length filter, and the byte
+// begins no span there.
+void mark_one_char_steps(CodedShortcut& steps, const ScannerSource& source, const std::vector<unsigned>& of_byte,
+                         const std::vector<unsigned>& active, unsigned repeating) {
     const auto& set_rules = source.split.set_rules;
     unsigned filtered = 0;
     for (size_t i = 0; i < set_rules.size(); ++i)
         for (const auto& rule : source.file.rules)
             if (rule.number == set_rules[i].rule && !rule.length_filter.empty()) filtered |= 1u << i;
-    std::vector<unsigned> table(active.size() * 256, 0);
     for (size_t condition = 0; condition < active.size(); ++condition) {
         for (size_t byte = 1; byte < 256; ++byte) {
             const unsigned matching = of_byte[byte] & active[condition];
             const bool span_begins = static_cast<int>(condition) == source.file.span.condition && source.word_spans.word_bytes[byte];
-            if ((matching & (repeating | filtered)) != 0 || span_begins ||
-                steps.first_step[condition * 256 + byte] != kOtherNoTransition)
-                continue;
-            table[condition * 256 + byte] = matching;
+            std::uint8_t& step = steps.first_step[condition * 256 + byte];
+            if (step == kOtherNoTransition && (matching & (repeating | filtered)) == 0 && !span_begins) step = kOtherOneCharOnly;
         }
     }
-    return table;
 }
 
 // The set rules, and the automaton of the other rules, which shows the
@@ -332,11 +327,11 @@ void write_set_rule_tables(SourceWriter& w, const ScannerSource& source) {
     w.array("constexpr SetRuleMask kSetRulesActive[]", active);
     w.line("constexpr SetRuleMask kSetRulesRepeating = " + std::to_string(repeating) + ";");
     const ShortcutAutomaton& o = source.shortcut;
-    const CodedShortcut coded_steps = coded_shortcut(o);
+    CodedShortcut coded_steps = coded_shortcut(o);
+    mark_one_char_steps(coded_steps, source, of_byte, active, repeating);
     w.array("constexpr std::uint8_t kOtherClassOf[256]", std::vector<int>(o.class_of.begin(), o.class_of.end()));
     w.array("constexpr std::uint8_t kOtherTransitions[]", std::vector<int>(coded_steps.transitions.begin(), coded_steps.transitions.end()));
     w.array("constexpr std::uint8_t kOtherFirstStep[]", std::vector<int>(coded_steps.first_step.begin(), coded_steps.first_step.end()));
-    w.array("constexpr SetRuleMask kOneCharRules[]", one_char_rules(source, coded_steps, of_byte, active, repeating));
     w.line("");
 }
 
@@ -401,7 +396,7 @@ void write_rule_set(SourceWriter& w, const ScannerSource& source) {
     w.line("    kLengthFilters, kHeadEndMask, kHighHeadBegin, kHighHeadEnds,");
     w.line("    kSetRule, kSetRulesOfByte, kSetRulesActive, kSetRulesRepeating,");
     w.line("    " + std::to_string(source.shortcut.class_count) + ",  // character classes of the other rules");
-    w.line("    kOtherClassOf, kOtherTransitions, kOtherFirstStep, kOneCharRules,");
+    w.line("    kOtherClassOf, kOtherTransitions, kOtherFirstStep,");
     const auto& span = source.file.span;
     if (span.condition < 0) w.line("    -1, nullptr, nullptr, nullptr,  // no span shortcut");
     else w.line("    " + std::to_string(span.condition) + ", " + span.take + ", " + span.give + ", " + span.done + ",  // the span shortcut");
