@@ -96,7 +96,6 @@ struct CompiledRules {
 
     const std::uint8_t* class_of;       // [256] byte -> class
     const std::int16_t* transitions;    // [state_count * class_count], a state, kNoState or kLoopBack
-    const std::int16_t* const* rows;    // [state_count] where each state's row of transitions begins
     const std::uint8_t* has_transitions;  // [state_count] 0 for a dead end
     const std::int16_t* start_state;    // [condition_count]
 

@@ -34,7 +34,7 @@ int loop_run_end(const CompiledRules& rules, int state, int entered_length) {
     auto& s = scanner();
     const int entered = s.match_start + entered_length;
     if (s.run_state == state && s.run_entry <= entered && entered <= s.run_end) return s.run_end - s.match_start;
-    const std::int16_t* const row = rules.rows[state];
+    const std::int16_t* const row = rules.transitions + static_cast<size_t>(state) * static_cast<size_t>(rules.class_count);
     const auto* at = reinterpret_cast<const unsigned char*>(s.buffer) + entered + 1;
     while (row[rules.class_of[*at]] == kLoopBack) ++at;
     const int end = static_cast<int>(at - reinterpret_cast<const unsigned char*>(s.buffer));
@@ -73,6 +73,8 @@ std::int16_t* take_loop_run(int state, int entered_length, int end_length) {
 int scan_longest(const CompiledRules& rules, int condition) {
     auto& s = scanner();
     const std::uint8_t* const class_of = rules.class_of;
+    const std::int16_t* const transitions = rules.transitions;
+    const size_t class_count = static_cast<size_t>(rules.class_count);
     std::int16_t* const history = s.state_history;
     int state = rules.start_state[condition];
     history[0] = static_cast<std::int16_t>(state);
@@ -84,12 +86,12 @@ int scan_longest(const CompiledRules& rules, int condition) {
         const auto* const text = reinterpret_cast<const unsigned char*>(s.buffer + s.match_start);
         const auto* at = text + length;
         std::int16_t* recorded = history + length;
-        const std::int16_t* row = rules.rows[state];
+        const std::int16_t* row = transitions + static_cast<size_t>(state) * class_count;
         for (;;) {
             std::int16_t next;
             for (; (next = row[class_of[*at]]) >= 0; ++at) {
                 *++recorded = next;
-                row = rules.rows[next];
+                row = transitions + static_cast<size_t>(next) * class_count;
             }
             if (next == kNoState) break;
             // A loop state goes back to itself.
@@ -421,16 +423,18 @@ bool scan_would_stay_within(const CompiledRules& rules, int condition, int span)
     s.loop_from = s.loop_to = INT_MAX;  // every state recorded
     const auto* const text = reinterpret_cast<const unsigned char*>(s.buffer + s.match_start);
     const std::uint8_t* const class_of = rules.class_of;
+    const std::int16_t* const transitions = rules.transitions;
+    const size_t class_count = static_cast<size_t>(rules.class_count);
     std::int16_t* const history = s.state_history;
     std::int16_t* recorded = history;
     *recorded = rules.start_state[condition];
-    const std::int16_t* row = rules.rows[*recorded];
+    const std::int16_t* row = transitions + static_cast<size_t>(*recorded) * class_count;
     const auto* at = text;
     for (;;) {
         std::int16_t next;
         for (; (next = row[class_of[*at]]) >= 0; ++at) {
             *++recorded = next;
-            row = rules.rows[next];
+            row = transitions + static_cast<size_t>(next) * class_count;
         }
         if (next == kNoState) break;
         const std::int16_t loop_state = *recorded;  // a loop state goes back to itself
@@ -508,14 +512,14 @@ Verdict span_stays_alone(const CompiledRules& rules, int condition, int span, in
         // A refill moves the text, so the walk starts anew after one.
         const auto* const text = reinterpret_cast<const unsigned char*>(s.buffer + s.match_start);
         int state = note >= 0 ? note : rules.start_state[condition];
-        const std::int16_t* row = rules.rows[state];
+        const std::int16_t* row = transitions + static_cast<size_t>(state) * class_count;
         const auto* at = note >= 0 ? text + span : text;
         // The span's bytes are buffered: none of them is a NUL end marker.
         for (const auto* const span_end = text + span; at != span_end; ++at) {
             const int next = row[class_of[*at]];
             if (next >= 0) {
                 state = next;
-                row = rules.rows[next];
+                row = transitions + static_cast<size_t>(next) * class_count;
             } else if (next == kNoState) {
                 return Verdict::Holds;  // the scan ends inside the span
             }
@@ -526,7 +530,7 @@ Verdict span_stays_alone(const CompiledRules& rules, int condition, int span, in
         for (;;) {
             std::int16_t next;
             while ((next = row[class_of[*at]]) >= 0) {
-                row = rules.rows[next];
+                row = transitions + static_cast<size_t>(next) * class_count;
                 ++at;
             }
             if (next == kNoState) break;  // at the latest at the NUL end marker

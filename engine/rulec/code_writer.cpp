@@ -230,9 +230,6 @@ void write_tables(SourceWriter& w, const ScannerSource& source) {
     const std::vector<std::int16_t> lone_rule = lone_rules(a, candidates, source.trailing_context);
     w.array("constexpr std::uint8_t kClassOf[256]", std::vector<int>(a.class_of.begin(), a.class_of.end()));
     w.array("constexpr std::int16_t kTransitions[]", coded_transitions(a, lone_rule));
-    w.line("constexpr const std::int16_t* kRows[] = {");
-    for (int state = 0; state < a.state_count; ++state) w.line("    kTransitions + " + std::to_string(state * a.class_count) + ",");
-    w.line("};");
     w.array("constexpr std::uint8_t kHasTransitions[]", std::vector<int>(a.has_transitions.begin(), a.has_transitions.end()));
     w.array("constexpr std::int16_t kStartState[]", a.start_state);
     w.array("constexpr std::int32_t kCandidateBegin[]", candidates.first);
@@ -391,7 +388,7 @@ void write_rule_set(SourceWriter& w, const ScannerSource& source) {
     w.line("    " + std::to_string(a.start_state.size()) + ",  // start conditions");
     w.line("    " + std::to_string(a.class_count) + ",  // character classes");
     w.line("    " + std::to_string(a.state_count) + ",  // states");
-    w.line("    kClassOf, kTransitions, kRows, kHasTransitions, kStartState,");
+    w.line("    kClassOf, kTransitions, kHasTransitions, kStartState,");
     w.line("    kCandidateBegin, kCandidateRules, kTrailingContext, kLoneRule, kOwnerRule, kLaterRule, kActions,");
     w.line("    kLengthFilters, kHeadEndMask, kHighHeadBegin, kHighHeadEnds,");
     w.line("    kSetRule, kSetRulesOfByte, kSetRulesActive, kSetRulesRepeating,");
