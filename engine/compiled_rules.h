@@ -51,6 +51,9 @@ using LengthFilter = std::uint64_t (*)(const char* text);
 struct SpanQuestion {
     const char* text;  // from the current position; two NULs end the buffered text
     int buffered;      // how many characters are buffered from there
+    // When not 0, the scanner has found that a word of this many bytes
+    // begins here, and the byte after it is buffered.
+    int word_length = 0;
 };
 struct SpanBytes {
     const std::uint8_t* word_bytes;  // [256] 1 for a byte of a word (the head of the rule that opens one)
@@ -67,6 +70,12 @@ struct SpanAnswer {
 using SpanTake = SpanAnswer (*)(SpanQuestion question, SpanBytes bytes);
 using SpanGive = int (*)(SpanQuestion question);
 using SpanDone = void (*)(bool clean, int start_condition, int note);
+
+// Bits of CompiledRules::state_facts: the state has a transition (else it
+// is a dead end); the automaton, having read from the state a word (one or
+// more word_bytes) and any byte after it, can go no further.
+constexpr std::uint8_t kStateGoesOn = 1;
+constexpr std::uint8_t kStateEndsAfterWord = 2;
 
 // Bits of CompiledRules::span_end_safe: a match in that start condition
 // that starts inside a word (after its first byte), or at the byte after
@@ -96,7 +105,7 @@ struct CompiledRules {
 
     const std::uint8_t* class_of;       // [256] byte -> class
     const std::int16_t* transitions;    // [state_count * class_count], a state, kNoState or kLoopBack
-    const std::uint8_t* has_transitions;  // [state_count] 0 for a dead end
+    const std::uint8_t* state_facts;      // [state_count] kStateGoesOn | kStateEndsAfterWord
     const std::int16_t* start_state;    // [condition_count]
 
     // The candidates state s offers, the rules that match whole (head and

@@ -27,6 +27,7 @@ static void write_end_markers(ScannerState& s) {
 void empty_scan_buffer(ScannerState& s) {
     s.run_state = -1;
     s.set_run_rule = -1;
+    s.next_word_start = -1;
     s.buffered = 0;
     s.match_start = 0;
     s.match_length = 0;
@@ -37,6 +38,7 @@ void empty_scan_buffer(ScannerState& s) {
 void keep_pending_text(ScannerState& s) {
     s.run_state = -1;  // positions move
     s.set_run_rule = -1;
+    s.next_word_start = -1;
     if (s.span_end != kNoSpan) s.span_end -= s.match_start;
     const int kept = s.buffered - s.match_start;
     std::memmove(s.buffer, s.buffer + s.match_start, static_cast<size_t>(kept));
@@ -74,7 +76,7 @@ int scan_stops_at(const CompiledRules& rules, int length, int state) {
     auto& s = scanner();
     if (s.match_start + length < s.buffered) return length;
     // At the end markers: read on only if the automaton could go on.
-    if (length > 0 && !rules.has_transitions[state]) return length;
+    if (length > 0 && (rules.state_facts[state] & kStateGoesOn) == 0) return length;
     switch (refill_scan_buffer(s)) {
         case Refill::Read: return kReadOn;
         case Refill::Overflow: return kBufferFull;

@@ -407,7 +407,8 @@ bool candidates_stay_within(const CompiledRules& rules, int longest, int span) {
 
 SpanQuestion span_question() {
     const auto& s = scanner();
-    return {s.buffer + s.match_start, s.buffered - s.match_start};
+    const int word_length = s.next_word_start == s.match_start ? s.next_word_end - s.match_start : 0;
+    return {s.buffer + s.match_start, s.buffered - s.match_start, word_length};
 }
 
 // The answer of the full scan and candidates_stay_within for a span the
@@ -492,6 +493,30 @@ Verdict later_rule_offered(const CompiledRules& rules, const unsigned char* text
     }
 }
 
+// How many word bytes the next word may have for next_word_is_buffered:
+// enough for any word the span shortcut takes, few enough that a long run
+// costs little.
+constexpr int kNextWordLookahead = 64;
+
+// Whether a word begins right after the span of `span` characters at the
+// current position, and it and the byte after it are buffered, within
+// kNextWordLookahead characters. Where it does, the scanner keeps where
+// the word is for the question at its start.
+bool next_word_is_buffered(const CompiledRules& rules, int span) {
+    auto& s = scanner();
+    const auto* const text = reinterpret_cast<const unsigned char*>(s.buffer + s.match_start);
+    const int buffered = s.buffered - s.match_start;
+    if (!rules.word_bytes[text[span]]) return false;
+    int end = span + 1;
+    for (const int limit = std::min(buffered, span + kNextWordLookahead); rules.word_bytes[text[end]]; ++end)
+        if (end >= limit) return false;
+    if (end >= buffered) return false;  // the NUL end markers are no word bytes
+    // The word's own question need not find it again.
+    s.next_word_start = s.match_start + span;
+    s.next_word_end = s.match_start + end;
+    return true;
+}
+
 // scan_would_stay_within's answer in the common cases, from the rule
 // compiler's later_rule, without recording the scan or walking back over
 // it: after the state at the span's end no rule can match, or only one
@@ -508,6 +533,16 @@ Verdict span_stays_alone(const CompiledRules& rules, int condition, int span, in
     const std::int16_t* const transitions = rules.transitions;
     const size_t class_count = static_cast<size_t>(rules.class_count);
     if (note == kNoState) return Verdict::Holds;  // the scan ends inside the span
+    if (note >= 0 && (rules.state_facts[note] & kStateEndsAfterWord) != 0 && next_word_is_buffered(rules, span)) {
+        // The scan stops inside the buffered text, below YYLMAX, at the
+        // latest after the next word and the byte after it: what is left to
+        // ask is whether the one rule that can match past the span can
+        // accept there at all.
+        const int later = rules.later_rule[note];
+        if (later == 0) return Verdict::Holds;
+        const LengthFilter filter = later > 0 ? rules.length_filters[later] : nullptr;
+        if (filter != nullptr && (filter(s.buffer + s.match_start) & ~std::uint64_t{1}) == 0) return Verdict::Holds;
+    }
     for (;;) {
         // A refill moves the text, so the walk starts anew after one.
         const auto* const text = reinterpret_cast<const unsigned char*>(s.buffer + s.match_start);

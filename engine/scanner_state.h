@@ -81,6 +81,12 @@ struct ScannerState {
     // The span's note for the shortcut (SpanDone): the automaton's state at
     // the span's end, or kNoState where the scan at its start ended inside it.
     int span_note = 0;
+    // A word found after a known span, from buffer position next_word_start
+    // to next_word_end (the first byte after it): the shortcut's question at
+    // that position says so. next_word_start is -1 for none; positions move
+    // with the text, so a move drops it.
+    int next_word_start = -1;
+    int next_word_end = 0;
     // The state reached after each character scanned for the current match.
     std::int16_t state_history[STATE_HISTORY_SIZE] = {};
 };

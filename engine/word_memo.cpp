@@ -118,10 +118,14 @@ SpanAnswer take_word_span(SpanQuestion question, SpanBytes bytes) {
     auto& t = translation_state;
     if ((t.trace_rules | t.trace_lines | t.trace_syllables) != 0 || t.last_stored_char == '^') return {};
     const auto* const text = reinterpret_cast<const unsigned char*>(question.text);
-    if (!bytes.word_bytes[text[0]]) return {};
-    int letters = 1;
-    while (bytes.word_bytes[text[letters]])
-        if (++letters > Entry::kMaxLetters) return {};
+    int letters = question.word_length;
+    if (letters == 0) {
+        if (!bytes.word_bytes[text[0]]) return {};
+        for (letters = 1; bytes.word_bytes[text[letters]];)
+            if (++letters > Entry::kMaxLetters) return {};
+    } else if (letters > Entry::kMaxLetters) {
+        return {};
+    }
     // The byte after the word must be buffered (a NUL end marker is no end byte).
     if (!bytes.end_bytes[text[letters]]) return {};
 

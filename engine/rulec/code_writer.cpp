@@ -230,7 +230,12 @@ void write_tables(SourceWriter& w, const ScannerSource& source) {
     const std::vector<std::int16_t> lone_rule = lone_rules(a, candidates, source.trailing_context);
     w.array("constexpr std::uint8_t kClassOf[256]", std::vector<int>(a.class_of.begin(), a.class_of.end()));
     w.array("constexpr std::int16_t kTransitions[]", coded_transitions(a, lone_rule));
-    w.array("constexpr std::uint8_t kHasTransitions[]", std::vector<int>(a.has_transitions.begin(), a.has_transitions.end()));
+    std::vector<int> state_facts;
+    for (int state = 0; state < a.state_count; ++state) {
+        const auto s = static_cast<size_t>(state);
+        state_facts.push_back((a.has_transitions[s] ? kStateGoesOn : 0) | (source.word_spans.ends_after_word[s] ? kStateEndsAfterWord : 0));
+    }
+    w.array("constexpr std::uint8_t kStateFacts[]", state_facts);
     w.array("constexpr std::int16_t kStartState[]", a.start_state);
     w.array("constexpr std::int32_t kCandidateBegin[]", candidates.first);
     w.array("constexpr std::int16_t kCandidateRules[]", candidates.second);
@@ -388,7 +393,7 @@ void write_rule_set(SourceWriter& w, const ScannerSource& source) {
     w.line("    " + std::to_string(a.start_state.size()) + ",  // start conditions");
     w.line("    " + std::to_string(a.class_count) + ",  // character classes");
     w.line("    " + std::to_string(a.state_count) + ",  // states");
-    w.line("    kClassOf, kTransitions, kHasTransitions, kStartState,");
+    w.line("    kClassOf, kTransitions, kStateFacts, kStartState,");
     w.line("    kCandidateBegin, kCandidateRules, kTrailingContext, kLoneRule, kOwnerRule, kLaterRule, kActions,");
     w.line("    kLengthFilters, kHeadEndMask, kHighHeadBegin, kHighHeadEnds,");
     w.line("    kSetRule, kSetRulesOfByte, kSetRulesActive, kSetRulesRepeating,");

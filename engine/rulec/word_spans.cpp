@@ -47,6 +47,24 @@ std::vector<int> states_inside_words(const Automaton& a, int start, const std::v
     return found;
 }
 
+// By state: 1 where, after one or more word bytes and any other byte, the
+// automaton can go no further (kStateEndsAfterWord). A word class holds
+// word bytes alone: the word bytes are a pattern's set, which the classes
+// keep apart. With no word bytes, no state.
+std::vector<std::uint8_t> states_ending_after_word(const Automaton& a, const std::vector<bool>& word_class) {
+    std::vector<std::uint8_t> ends(static_cast<size_t>(a.state_count), 0);
+    if (std::none_of(word_class.begin(), word_class.end(), [](bool word) { return word; })) return ends;
+    for (int state = 0; state < a.state_count; ++state) {
+        const std::vector<int> inside = states_inside_words(a, state, word_class);
+        ends[static_cast<size_t>(state)] = std::none_of(inside.begin(), inside.end(), [&](int in_word) {
+            for (int cls = 1; cls < a.class_count; ++cls)
+                if (!word_class[static_cast<size_t>(cls)] && reads_past(a, in_word, cls)) return true;
+            return false;
+        });
+    }
+    return ends;
+}
+
 }  // namespace
 
 WordSpanFacts word_span_facts(const std::vector<CompiledPattern>& rules, const Automaton& a, int span_condition) {
@@ -54,6 +72,7 @@ WordSpanFacts word_span_facts(const std::vector<CompiledPattern>& rules, const A
     facts.word_bytes.assign(256, 0);
     facts.end_bytes.assign(256, 0);
     facts.end_safe.assign(a.start_state.size() * 256, 0);
+    facts.ends_after_word.assign(static_cast<size_t>(a.state_count), 0);
     if (span_condition < 0) return facts;
     for (const auto& rule : rules) {
         const auto& c = rule.conditions;
@@ -70,6 +89,7 @@ WordSpanFacts word_span_facts(const std::vector<CompiledPattern>& rules, const A
     std::vector<bool> word_class(static_cast<size_t>(a.class_count));
     for (int byte = 1; byte < 256; ++byte)
         if (facts.word_bytes[static_cast<size_t>(byte)]) word_class[a.class_of[static_cast<size_t>(byte)]] = true;
+    facts.ends_after_word = states_ending_after_word(a, word_class);
     for (size_t condition = 0; condition < a.start_state.size(); ++condition) {
         const int start = a.start_state[condition];
         const std::vector<int> inside = states_inside_words(a, start, word_class);

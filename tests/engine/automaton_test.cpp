@@ -14,6 +14,7 @@
 #include "automaton.h"
 #include "pattern.h"
 #include "set_rules.h"
+#include "word_spans.h"
 
 namespace {
 
@@ -133,6 +134,44 @@ TEST(Automaton, SetRulesAreOneByteSetOnceOrRepeated) {
         }
     }
     EXPECT_EQ(split.set_rules[0].set, parse_rule_pattern("[ab]", kDefinitions).head.set);
+}
+
+// From a state that ends after a word, the automaton reading any word and
+// any byte after it must be left with no transition at all; a context that
+// reads on past the next word (rule 3 after "b ") keeps its state out.
+TEST(WordSpanFacts, StatesThatEndAfterAWordStopThereOnEveryText) {
+    const std::pair<const char*, std::vector<int>> rules[] = {
+        {"{L}+/[ ;]", {1}}, {"{L}+{WS}+{L}+/\";\"", {1}}, {"b/{WS}{L}+{WS}c", {1}}, {"[\\001-\\377]", {0, 1}}};
+    std::vector<CompiledPattern> patterns;
+    for (const auto& [lex, conditions] : rules)
+        patterns.push_back({static_cast<int>(patterns.size() + 1), conditions, parse_rule_pattern(lex, kDefinitions)});
+    const Automaton a = build_automaton(patterns, 2);
+    const WordSpanFacts facts = word_span_facts(patterns, a, 1);
+    const auto step = [&](int state, char c) {
+        return state < 0 ? -1 : a.transitions[static_cast<size_t>(state * a.class_count + a.class_of[static_cast<unsigned char>(c)])];
+    };
+    const auto after = [&](const std::string& text) {
+        int state = a.start_state[1];
+        for (const char c : text) state = step(state, c);
+        return state;
+    };
+    EXPECT_EQ(facts.ends_after_word[static_cast<size_t>(after("a "))], 1);
+    EXPECT_EQ(facts.ends_after_word[static_cast<size_t>(after("b "))], 0);
+
+    const std::string others = " \n;c\xff";
+    std::mt19937 random(2633);
+    for (int state = 0; state < a.state_count; ++state) {
+        if (!facts.ends_after_word[static_cast<size_t>(state)]) continue;
+        for (int trial = 0; trial < 200; ++trial) {
+            std::string word(1 + random() % 6, 'a');
+            for (char& c : word) c = "ab"[random() % 2];
+            const char end = others[random() % others.size()];
+            int reached = state;
+            for (const char c : word + end) reached = step(reached, c);
+            if (reached < 0) continue;
+            ASSERT_EQ(a.has_transitions[static_cast<size_t>(reached)], 0) << "state " << state << ", '" << word << end << "'";
+        }
+    }
 }
 
 }  // namespace
