@@ -493,27 +493,24 @@ Verdict later_rule_offered(const CompiledRules& rules, const unsigned char* text
     }
 }
 
-// How many word bytes the next word may have for next_word_is_buffered:
-// enough for any word the span shortcut takes, few enough that a long run
-// costs little.
-constexpr int kNextWordLookahead = 64;
-
 // Whether a word begins right after the span of `span` characters at the
-// current position, and it and the byte after it are buffered, within
-// kNextWordLookahead characters. Where it does, the scanner keeps where
-// the word is for the question at its start.
+// current position, and it and the byte after it are buffered, below
+// YYLMAX. Where it does, the scanner keeps where the word is for the
+// question at its start. A word is read here only by the checks of known
+// spans that end where it begins, and those begin at different positions
+// within the shortcut's longest span, so reading the whole word stays
+// linear however long it is.
 bool next_word_is_buffered(const CompiledRules& rules, int span) {
     auto& s = scanner();
     const auto* const text = reinterpret_cast<const unsigned char*>(s.buffer + s.match_start);
-    const int buffered = s.buffered - s.match_start;
-    if (!rules.word_bytes[text[span]]) return false;
-    int end = span + 1;
-    for (const int limit = std::min(buffered, span + kNextWordLookahead); rules.word_bytes[text[end]]; ++end)
-        if (end >= limit) return false;
-    if (end >= buffered) return false;  // the NUL end markers are no word bytes
+    const auto* end = text + span;
+    if (!rules.word_bytes[*end]) return false;
+    while (rules.word_bytes[*++end]) {}  // the NUL end markers are no word bytes
+    const int length = static_cast<int>(end - text);
+    if (s.match_start + length >= s.buffered || length + 1 >= YYLMAX) return false;
     // The word's own question need not find it again.
     s.next_word_start = s.match_start + span;
-    s.next_word_end = s.match_start + end;
+    s.next_word_end = s.match_start + length;
     return true;
 }
 
