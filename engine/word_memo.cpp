@@ -106,6 +106,10 @@ void unpack(const PackedSyllables& p, SyllableState& s) {
     s.prev_letter_kind = p.prev_letter_kind;
 }
 
+// A whole-word hit walks on over its letters. Out of line: most words set
+// their syllables up anew, and the walk's registers would cost every give.
+[[gnu::noinline]] void walk_syllables_again(const char* text, int letters) { advance_syllables_over_text(text, letters); }
+
 void empty_memo() {
     auto& m = memo();
     m.entries.assign_zeros(WordMemo::kSlots);
@@ -158,7 +162,7 @@ int give_word_span(SpanQuestion question) {
     if (entry.began_anew) {
         unpack(entry.syllables, t.syllables);
     } else {
-        advance_syllables_over_text(question.text, entry.letters);
+        walk_syllables_again(question.text, entry.letters);
     }
     t.last_match_char = entry.last_match_char;
     return entry.start_condition;
