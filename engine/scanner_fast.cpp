@@ -343,17 +343,11 @@ bool take_set_rule_match(const CompiledRules& rules, int condition) {
     return true;
 }
 
-// Outside a span, at a byte whose candidates are set rules at length one
-// alone (kOtherOneCharOnly): offers them in rule order, as the walk would, and
+// At a byte whose candidates are set rules at length one alone
+// (kOtherOneCharOnly): offers them in rule order, as the walk would, and
 // takes the character as lex's default rule does if every action rejects.
-// False, having done nothing, at any other byte. Runs of white space and
-// punctuation between words pass here, without the loop's other tests.
-bool take_one_char_match(const CompiledRules& rules, int condition) {
+void offer_one_char_rules(const CompiledRules& rules, unsigned candidates) {
     auto& s = scanner();
-    const auto byte = static_cast<unsigned char>(s.buffer[s.match_start]);
-    if (rules.other_first_step[static_cast<unsigned>(condition) * 256 + byte] != kOtherOneCharOnly) return false;
-    // Not NUL, the end marker: the byte is buffered.
-    const unsigned candidates = rules.set_rules_of_byte[byte] & rules.set_rules_active[condition];
     s.limited_rule = 0;
     for (unsigned left = candidates; left != 0; left &= left - 1) {
         const int rule = rules.set_rule[__builtin_ctz(left)];
@@ -361,11 +355,27 @@ bool take_one_char_match(const CompiledRules& rules, int condition) {
         s.offered_rule = rule;
         if (rules.actions[rule]() == kActionAccepted) {
             s.match_start += 1;
-            return true;
+            return;
         }
     }
     copy_unmatched_char();
-    return true;
+}
+
+// Outside a span, takes the characters from the current position on while
+// each is such a byte in the condition the last action left; false, having
+// done nothing, when the first is not. Runs of white space and punctuation
+// between words pass here, without the scanner loop's other tests.
+bool take_one_char_matches(const CompiledRules& rules, int condition) {
+    auto& s = scanner();
+    bool took = false;
+    for (;;) {
+        const auto byte = static_cast<unsigned char>(s.buffer[s.match_start]);
+        if (rules.other_first_step[static_cast<unsigned>(condition) * 256 + byte] != kOtherOneCharOnly) return took;
+        // Not NUL, the end marker: the byte is buffered.
+        offer_one_char_rules(rules, rules.set_rules_of_byte[byte] & rules.set_rules_active[condition]);
+        took = true;
+        condition = current_condition(rules);
+    }
 }
 
 // The full scan from the current position and the walk over its
@@ -653,7 +663,7 @@ int run_scanner(const CompiledRules& rules) {
     for (;;) {
         refill_at_end_of_text();
         const int condition = current_condition(rules);
-        if (s.span_end == kNoSpan && take_one_char_match(rules, condition)) continue;
+        if (s.span_end == kNoSpan && take_one_char_matches(rules, condition)) continue;
         int outcome = kScanGoesOn;
         // A span begins with a word.
         const bool at_span_start = condition == rules.span_condition && s.span_end == kNoSpan &&
