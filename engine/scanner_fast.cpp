@@ -11,8 +11,10 @@
 // - set rules: where the automaton of the other rules shows that only the
 //   one-set rules can match, their candidates are offered without a scan,
 //   and where the rule compiler found that for the byte itself, without
-//   that automaton either;
-// - the span shortcut: the rule set's memo of whole words (SpanTake).
+//   that automaton either, a run of such bytes at a time;
+// - the span shortcut: the rule set's memo of whole words (SpanTake); a
+//   known word is given again without a scan, and where the rule compiler
+//   found that the scan from it ends after the next word, without a walk.
 // The scan records the state after every character, as the reference walk
 // does, but for loop runs. Nothing is allocated while matching.
 #include "scanner.h"
