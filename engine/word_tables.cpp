@@ -529,6 +529,12 @@ bool lookup_full_word(const char* text, int length) {
     return false;
 }
 
+bool full_words_may_hold(const char* text, int length) {
+    const int chain = chain_of_length(static_cast<size_t>(length));
+    const WordTable& table = translation_state.full_words;
+    return chain == kLongChain || (may_hold(table, chain, text) && find_hashed_entry(table, chain, text) != nullptr);
+}
+
 bool lookup_part_word(const char* text, int length) {
     const auto chars = static_cast<size_t>(length);
     return emit_found_entry(translation_state.part_words, chain_of_length(chars), text, chars, 1, "part");

@@ -105,6 +105,11 @@ void refresh_word_tables();
 // emits the replacement in the match's case and walks the match's syllables.
 // A miss in full_words prepares the stress analysis of the word instead.
 bool lookup_full_word(const char* text, int length);
+// Whether lookup_full_word may hit for the `length` characters at `text`
+// (which need not end there): false only where it would miss. Keys of 20
+// characters or more are searched in order, which needs the text's end, so
+// for them it answers true.
+bool full_words_may_hold(const char* text, int length);
 bool lookup_part_word(const char* text, int length);
 // The chain is chosen by the number of characters that are not white space;
 // the key "ikga" matches "ik ga" and "Ik\nga".

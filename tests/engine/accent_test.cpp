@@ -327,6 +327,24 @@ TEST_F(AccentTest, WordMemoLeavesAloneWhatItCannotGive) {
     }
 }
 
+// Rule 14's filter leaves the joined words out only where full_words holds
+// neither them nor the first of them: there rule 12's miss, offered next,
+// sets the syllables up anew over what rule 14's miss left. Where the first
+// word is a whole word, rule 12 walks on from that set-up instead, and the
+// words after it show it, up to one that rule 12 cannot take (before a
+// digit or an \xE9), where the syllables come from before it.
+TEST_F(AccentTest, JoinedWordsAreLeftOutOnlyWhereTheirMissLeavesNothing) {
+    for (const char* text : {"zo terug-tegen, naar nemen1 ", "heden tegen'terug, eten\xE9 ", "uien zo-joh-geen versie nemen1 ",
+                             "versie kop-naar, kop komt open\xE9 ", "water-ouder, auto's nemen1 "}) {
+        std::string results[2];
+        for (const bool fast : {true, false}) {
+            reset_translation_state();
+            results[fast] = translated_by(text, fast);
+        }
+        EXPECT_EQ(results[true], results[false]) << text;
+    }
+}
+
 // Before white space the memo reads on as far as the scan from the word
 // start would, refilling as it would, so a run too long for the buffer
 // stops both alike; so does a next word that makes rule 11's match too
