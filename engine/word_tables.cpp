@@ -473,14 +473,15 @@ std::uint64_t two_words_found(const WordTable& table, const char* text, std::uin
     while (is_ascii_letter(at(first + spaces + second))) ++second;
     if (first == 0 || spaces == 0 || second == 0) return kEveryChain;
     // Two words are one length only: all of both, and the white space
-    // between them. A key of 20 letters or more may be shorter than them
-    // (it need only begin them), and the text here ends in no NUL for the
-    // sorted keys' search; those are left to the lookup.
+    // between them. Where the chain may hold a key for them, a key of 20
+    // letters or more may be shorter than them (it need only begin them),
+    // and the text here ends in no NUL for the sorted keys' search; those
+    // are left to the lookup.
     const int length = first + spaces + second;
     const std::uint64_t bit = std::uint64_t{1} << std::min(length, 63);
     const int chain = chain_of_length(static_cast<size_t>(first + second));
-    if (chain == kLongChain) return bit;
-    return (chains & chain_bits(chain)) != 0 && find_hashed_entry(table, chain, text) != nullptr ? bit : 0;
+    if ((chains & chain_bits(chain)) == 0) return 0;
+    return chain == kLongChain || find_hashed_entry(table, chain, text) != nullptr ? bit : 0;
 }
 
 void clear_word_tables() {

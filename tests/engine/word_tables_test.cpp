@@ -197,7 +197,7 @@ TEST_F(WordTablesTest, TwoWordLengthsAreWhereTheLookupHits) {
         {"kan ik gaan", bit(6)},       // "kanik"
         {"Kan\n\tIk.", bit(7)},        // any white space, any case
         {"het is?", bit(6)},
-        {"het installatiesysteem,", bit(22)},  // 20 letters or more: left to the lookup
+        {"het installatiesysteem,", 0},  // 20 letters, and no key of 20 or more begins with "het"
         {"het boek is", 0},            // "het" begins keys, "hetboek" none
         {"van de", 0},
         {"kan iks", 0},                // the second word goes on
