@@ -533,7 +533,8 @@ bool lookup_full_word(const char* text, int length) {
 bool full_words_may_hold(const char* text, int length) {
     const int chain = chain_of_length(static_cast<size_t>(length));
     const WordTable& table = translation_state.full_words;
-    return chain == kLongChain || (may_hold(table, chain, text) && find_hashed_entry(table, chain, text) != nullptr);
+    if (!may_hold(table, chain, text)) return false;
+    return chain == kLongChain || find_hashed_entry(table, chain, text) != nullptr;
 }
 
 bool lookup_part_word(const char* text, int length) {

@@ -214,6 +214,32 @@ TEST_F(WordTablesTest, TwoWordLengthsAreWhereTheLookupHits) {
     }
 }
 
+// full_words_may_hold answers false only where the lookup of that many
+// characters misses, whatever follows them in the text.
+TEST_F(WordTablesTest, FullWordsMayHoldWhereTheLookupMayHit) {
+    const std::string long_key(22, 'q');
+    add_user(long_key, "x", false);
+    const struct {
+        std::string text;
+        int length;
+        bool may_hold;
+    } cases[] = {
+        {"naar-toe ", 4, true},       // "naar"
+        {"Naar's ", 4, true},
+        {"t-shirt.", 7, true},        // a key with its hyphen
+        {"naar-toe ", 8, false},
+        {"water-ouder ", 5, false},
+        {"water-ouder ", 11, false},
+        {long_key + "-q ", 24, true},  // 20 or more: a long key begins with these letters
+        {"installatie-programma ", 22, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(full_words_may_hold(c.text.c_str(), c.length), c.may_hold) << c.text << " " << c.length;
+        if (c.may_hold || c.length >= 20) continue;
+        EXPECT_EQ(lookup_full(c.text.substr(0, static_cast<size_t>(c.length))), "<miss>") << c.text;
+    }
+}
+
 TEST_F(WordTablesTest, ClearedTablesMissEverything) {
     add_user(std::string(24, 'a'), "x", false);
     add_user(std::string(24, 'a'), "x", true);
