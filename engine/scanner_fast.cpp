@@ -515,9 +515,14 @@ Verdict later_rule_offered(const CompiledRules& rules, const unsigned char* text
 bool next_word_is_buffered(const CompiledRules& rules, int span) {
     auto& s = scanner();
     const auto* const text = reinterpret_cast<const unsigned char*>(s.buffer + s.match_start);
+    const std::uint8_t* const word_bytes = rules.word_bytes;
     const auto* end = text + span;
-    if (!rules.word_bytes[*end]) return false;
-    while (rules.word_bytes[*++end]) {}  // the NUL end markers are no word bytes
+    if (!word_bytes[*end]) return false;
+    // Two bytes a step (each table entry is 0 or 1): the NUL end markers are
+    // no word bytes, and the second may be read after the first.
+    ++end;
+    while ((word_bytes[end[0]] & word_bytes[end[1]]) != 0) end += 2;
+    end += word_bytes[end[0]];
     const int length = static_cast<int>(end - text);
     if (s.match_start + length >= s.buffered || length + 1 >= YYLMAX) return false;
     // The word's own question need not find it again.
