@@ -110,6 +110,22 @@ void unpack(const PackedSyllables& p, SyllableState& s) {
 // their syllables up anew, and the walk's registers would cost every give.
 [[gnu::noinline]] void walk_syllables_again(const char* text, int letters) { advance_syllables_over_text(text, letters); }
 
+// The slot after the set's first that holds the key, or -1. A set fills
+// from its first slot on, and only a new memo empties it. Out of line: the
+// most recently used word of a set is the one most often asked for.
+[[gnu::noinline]] int later_way_holding(const Entry* ways, const Entry& key) {
+    for (int way = 1; way < WordMemo::kWays && ways[way].letters != 0; ++way)
+        if (holds(ways[way], key)) return way;
+    return -1;
+}
+
+// A set's entries stay in the order they were last used, most recent first.
+void bring_to_front(Entry* ways, int way) {
+    const Entry used = ways[way];
+    std::memmove(ways + 1, ways, static_cast<size_t>(way) * sizeof(Entry));
+    ways[0] = used;
+}
+
 void empty_memo() {
     auto& m = memo();
     m.entries.assign_zeros(WordMemo::kSlots);
@@ -139,19 +155,19 @@ SpanAnswer take_word_span(SpanQuestion question, SpanBytes bytes) {
     key.letters = static_cast<std::uint8_t>(letters);
     key.after = text[letters];
     key.capital_before = is_ascii_upper(t.last_match_char);
-    const int pair = 2 * static_cast<int>(take_letters(key, text, letters) >> (64 - (WordMemo::kSlotBits - 1)));
-    Entry* const ways = &m.entries[pair];
-    const int way = holds(ways[0], key) ? 0 : holds(ways[1], key) ? 1 : -1;
-    if (way < 0) {
-        m.output_begin = t.output.chars.size();
-        m.words_started = t.words_started;
-        m.slot = pair + (ways[0].letters == 0 ? 0 : ways[1].letters == 0 ? 1 : ways[0].recent ? 1 : 0);
-        return {SpanOffer::Unknown, letters + 1};
+    const int set = WordMemo::kWays * static_cast<int>(take_letters(key, text, letters) >> (64 - WordMemo::kSetBits));
+    Entry* const ways = &m.entries[set];
+    m.slot = set;
+    if (!holds(ways[0], key)) {
+        const int way = later_way_holding(ways, key);
+        if (way < 0) {
+            m.output_begin = t.output.chars.size();
+            m.words_started = t.words_started;
+            return {SpanOffer::Unknown, letters + 1};
+        }
+        bring_to_front(ways, way);
     }
-    ways[way].recent = true;
-    ways[way ^ 1].recent = false;
-    m.slot = pair + way;
-    return {SpanOffer::Known, letters + 1, ways[way].note};
+    return {SpanOffer::Known, letters + 1, ways[0].note};
 }
 
 int give_word_span(SpanQuestion question) {
@@ -177,7 +193,12 @@ void word_span_done(bool clean, int start_condition, int note) {
     const bool began_anew = t.words_started != m.words_started;
     std::optional<PackedSyllables> syllables;
     if (began_anew && !(syllables = packed(t.syllables))) return;
-    Entry& entry = m.entries[m.slot];
+    Entry* const ways = &m.entries[m.slot];
+    // A new entry takes the set's first empty slot, else its last, the least
+    // recently used: a word seen once pushes out no word seen more often.
+    int way = 0;
+    while (way < WordMemo::kWays - 1 && ways[way].letters != 0) ++way;
+    Entry& entry = ways[way];
     entry = m.recording;
     entry.began_anew = began_anew;
     entry.output_length = static_cast<std::uint8_t>(emitted.size());
@@ -186,6 +207,4 @@ void word_span_done(bool clean, int start_condition, int note) {
     entry.note = static_cast<std::int16_t>(note);
     std::memcpy(entry.output, emitted.data(), entry.output_length);
     if (syllables) entry.syllables = *syllables;
-    entry.recent = true;
-    m.entries[m.slot ^ 1].recent = false;
 }

@@ -44,7 +44,6 @@ struct WordMemoEntry {
     std::uint8_t output_length = 0;
     std::uint8_t last_match_char = 0;
     std::uint8_t start_condition = 0;
-    bool recent = false;    // used since the other entry of its pair was
     std::int16_t note = 0;  // the scanner's note on the span (SpanDone)
     char output[kMaxOutput] = {};
     PackedSyllables syllables;
@@ -52,20 +51,24 @@ struct WordMemoEntry {
 static_assert(sizeof(WordMemoEntry) == 80, "the memo of kSlots entries is counted against the engine's memory limit");
 
 struct WordMemo {
-    static constexpr int kSlotBits = 17;
-    static constexpr int kSlots = 1 << kSlotBits;
+    static constexpr int kSetBits = 15;
+    static constexpr int kWays = 4;
+    static constexpr int kSlots = kWays << kSetBits;
 
-    // kSlots entries (10 MiB) in pairs, the pair chosen by a hash of the key
-    // and a new key going into the pair's empty or less recent slot, so that
-    // a rare word does not push out a frequent one that shares its pair;
-    // allocated at the first use and emptied when the word tables, which the
-    // outputs come from, are built anew (table_builds tells). Zeroed memory
-    // is empty slots, so calloc's pages are touched only as slots fill.
+    // kSlots entries (10 MiB) in sets of kWays, the set chosen by a hash of
+    // the key. A set holds its entries from its first slot on, most recently
+    // used first; a new key goes into its first empty slot, else into its
+    // last, so that a word seen once pushes out no word seen more often, even
+    // where the text has more words than the memo has entries. Allocated at
+    // the first use and emptied when the word tables, which the outputs come
+    // from, are built anew (table_builds tells). Zeroed memory is empty
+    // slots, so calloc's pages are touched only as slots fill.
     ZeroedArray<WordMemoEntry> entries;
     unsigned table_builds = 0;
 
-    // The span being recorded: its key and slot, how much output there was
-    // and how many words start_word had set up when it began.
+    // The span being recorded: its key, the first slot of its set (where a
+    // known entry is after the take), how much output there was and how many
+    // words start_word had set up when it began.
     WordMemoEntry recording;
     int slot = 0;
     std::size_t output_begin = 0;

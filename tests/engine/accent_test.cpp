@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <random>
 #include <sstream>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "pipeline.h"
@@ -325,6 +327,30 @@ TEST_F(AccentTest, WordMemoLeavesAloneWhatItCannotGive) {
         }
         EXPECT_EQ(results[true], results[false]) << text;
     }
+}
+
+// More words than the memo has entries, each twice in a random order: its
+// sets fill, reorder as words are used and drop entries, and every word
+// given again must still be its own.
+TEST_F(AccentTest, WordMemoBeyondItsSizeGivesWhatTheReferenceWalkGives) {
+    std::mt19937 random(2027);
+    std::unordered_set<std::string> distinct;
+    while (distinct.size() < 140000) {
+        std::string word(5 + random() % 5, ' ');
+        for (char& c : word) c = static_cast<char>('a' + random() % 26);
+        distinct.insert(word);
+    }
+    std::vector<std::string> words(distinct.begin(), distinct.end());
+    words.insert(words.end(), distinct.begin(), distinct.end());
+    std::shuffle(words.begin(), words.end(), random);
+    std::string text;
+    for (size_t i = 0; i < words.size(); ++i) text += words[i] + (i % 12 == 11 ? "\n" : " ");
+    std::string results[2];
+    for (const bool fast : {true, false}) {
+        reset_translation_state();
+        results[fast] = translated_by(text, fast);
+    }
+    EXPECT_TRUE(results[true] == results[false]);
 }
 
 // Rule 14's filter leaves the joined words out only where full_words holds
