@@ -108,7 +108,8 @@ bool lookup_full_word(const char* text, int length);
 // Whether lookup_full_word may hit for the `length` characters at `text`
 // (which need not end there): false only where it would miss. Keys of 20
 // characters or more are searched in order, which needs the text's end, so
-// for them it answers whether one may begin with the text's first letters.
+// for them it answers whether such a key may begin with the text's first
+// letters.
 bool full_words_may_hold(const char* text, int length);
 bool lookup_part_word(const char* text, int length);
 // The chain is chosen by the number of characters that are not white space;
