@@ -505,29 +505,41 @@ Verdict later_rule_offered(const CompiledRules& rules, const unsigned char* text
     }
 }
 
-// Whether a word begins right after the span of `span` characters at the
-// current position, and it and the byte after it are buffered, below
-// YYLMAX. Where it does, the scanner keeps where the word is for the
-// question at its start. A word is read here only by the checks of known
-// spans that end where it begins, and those begin at different positions
-// within the shortcut's longest span, so reading the whole word stays
-// linear however long it is.
-bool next_word_is_buffered(const CompiledRules& rules, int span) {
+// Whether the scan from the span of `span` characters at the current
+// position, which ends in state `note`, is known to stop inside the buffered
+// text, below YYLMAX, without a walk: over the bytes after the span up to the
+// next word (white space, say) it either stops, or reaches the word in a
+// state from which it goes no further than the word and the byte after it,
+// and those are buffered. Where it reaches the word, the scanner keeps where
+// the word is for the question at its start. A word and the bytes before it
+// are read here only by the checks of known spans that end where those
+// bytes begin, and those begin at different positions within the shortcut's
+// longest span, so reading them stays linear however long they are.
+bool scan_stops_by_next_word(const CompiledRules& rules, int span, int note) {
     auto& s = scanner();
     const auto* const text = reinterpret_cast<const unsigned char*>(s.buffer + s.match_start);
+    const auto* const buffered_end = reinterpret_cast<const unsigned char*>(s.buffer + s.buffered);
     const std::uint8_t* const word_bytes = rules.word_bytes;
     const auto* end = text + span;
-    if (!word_bytes[*end]) return false;
+    int state = note;
+    while (!word_bytes[*end]) {
+        if (end >= buffered_end) return false;  // the end markers: the scan would read on
+        const int next = rules.transitions[static_cast<size_t>(state) * static_cast<size_t>(rules.class_count) + rules.class_of[*end]];
+        if (next == kNoState) return end - text + 1 < YYLMAX;
+        if (next >= 0) state = next;  // else a loop state goes back to itself
+        ++end;
+    }
+    if ((rules.state_facts[state] & kStateEndsAfterWord) == 0) return false;
+    const auto* const word = end;
     // Two bytes a step (each table entry is 0 or 1): the NUL end markers are
     // no word bytes, and the second may be read after the first.
     ++end;
     while ((word_bytes[end[0]] & word_bytes[end[1]]) != 0) end += 2;
     end += word_bytes[end[0]];
-    const int length = static_cast<int>(end - text);
-    if (s.match_start + length >= s.buffered || length + 1 >= YYLMAX) return false;
+    if (end >= buffered_end || end - text + 1 >= YYLMAX) return false;
     // The word's own question need not find it again.
-    s.next_word_start = s.match_start + span;
-    s.next_word_end = s.match_start + length;
+    s.next_word_start = static_cast<int>(word - reinterpret_cast<const unsigned char*>(s.buffer));
+    s.next_word_end = static_cast<int>(end - reinterpret_cast<const unsigned char*>(s.buffer));
     return true;
 }
 
@@ -547,7 +559,7 @@ Verdict span_stays_alone(const CompiledRules& rules, int condition, int span, in
     const std::int16_t* const transitions = rules.transitions;
     const size_t class_count = static_cast<size_t>(rules.class_count);
     if (note == kNoState) return Verdict::Holds;  // the scan ends inside the span
-    if (note >= 0 && (rules.state_facts[note] & kStateEndsAfterWord) != 0 && next_word_is_buffered(rules, span)) {
+    if (note >= 0 && scan_stops_by_next_word(rules, span, note)) {
         // The scan stops inside the buffered text, below YYLMAX, at the
         // latest after the next word and the byte after it: what is left to
         // ask is whether the one rule that can match past the span can

@@ -308,8 +308,8 @@ TEST_F(AccentTest, WordMemoGivesWhatTheReferenceWalkGives) {
 // Each text first shows the memo a word, then puts the word where the memo
 // must give something else or leave it to the scanner: a capital matched
 // before it, a whole-word hit walked on from other syllables, a delimiter
-// that begins another rule, rule 11 or 16 across the white space, a caret
-// stored before it, tracing.
+// that begins another rule, rule 11 or 16 across the white space (of more
+// than one byte, or on the next line), a caret stored before it, tracing.
 TEST_F(AccentTest, WordMemoLeavesAloneWhatItCannotGive) {
     const auto user_words = pair_list({{"auto's", "autoos", false}, {"e-mail", "iemeel", false}, {"lang", "laang^", false}});
     const char* const texts[] = {
@@ -317,6 +317,7 @@ TEST_F(AccentTest, WordMemoLeavesAloneWhatItCannotGive) {
         ". e e-mail .",             ". lang lang^x .",        ". als als hij .",           ". den den Haag .",
         ". Den den\n\thaag .",    ". water #%+s\nwater .", ". ouder^ ouder .",          ". water water<b>x .",
         ". naar naar`x .",          ". zo zo'n .",            ". water water-ouder .",     ". op op het .",
+        ". op op  het .",           ". op op \n het .",       ". op op\n\n\thet .",        ". op op (het .",
     };
     for (const char* text : texts) {
         std::string results[2];
